@@ -1,0 +1,80 @@
+// The exceptions of the shrink engine. Each carries the German message the user
+// sees, word for word, without the full stop that the error box adds. Callers
+// catch `const std::exception&` and show what(); the class tells tests and the
+// command-line tool what kind of failure it was.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace fotoschlank {
+
+class Error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// "'%s' ist kein gültiger Integerwert"
+class EConvertError : public Error {
+public:
+    using Error::Error;
+};
+
+// Opening, measuring or closing a source failed; code is the system error code
+// after mapping errno ("Datei nicht gefunden", "Dateizugriff verweigert", ...).
+class EInOutError : public Error {
+public:
+    EInOutError(int code, const std::string& message) : Error(message), code_(code) {}
+    int code() const noexcept { return code_; }
+
+private:
+    int code_;
+};
+
+// "Datei %s kann nicht geöffnet werden. %s"
+class EFOpenError : public Error {
+public:
+    using Error::Error;
+};
+
+// "Datei "%s" kann nicht erstellt werden. %s"
+class EFCreateError : public Error {
+public:
+    using Error::Error;
+};
+
+// "Stream-Schreibfehler"
+class EWriteError : public Error {
+public:
+    using Error::Error;
+};
+
+// "Expandieren des Speicher-Stream wegen Speichermangel nicht möglich"
+class EOutOfMemory : public Error {
+public:
+    using Error::Error;
+};
+
+// "Systemressourcen erschöpft."
+class EOutOfResources : public Error {
+public:
+    using Error::Error;
+};
+
+// "JPEG-Fehler #%d" with libjpeg's message code.
+class EJPEG : public Error {
+public:
+    explicit EJPEG(int code) : Error("JPEG-Fehler #" + std::to_string(code)), code_(code) {}
+    int code() const noexcept { return code_; }
+
+private:
+    int code_;
+};
+
+// "Verzeichnis kann nicht erstellt werden" (from ForceDirectories)
+class EDirectoryError : public Error {
+public:
+    using Error::Error;
+};
+
+}  // namespace fotoschlank

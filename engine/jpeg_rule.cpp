@@ -1,0 +1,41 @@
+#include "jpeg_rule.h"
+
+namespace fotoschlank {
+
+std::string ExtractFileName(std::string_view path)
+{
+    const auto slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string LowerCase(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lower;
+}
+
+bool isJpegName(std::string_view path)
+{
+    return LowerCase(ExtractFileName(path)).find(".jpg") != std::string::npos;
+}
+
+std::string targetFolderOf(std::string_view ordner)
+{
+    return std::string(ordner) + "/Komprimiert";
+}
+
+std::string sourcePathOf(std::string_view ordner, std::string_view name)
+{
+    return std::string(ordner) + "/" + std::string(name);
+}
+
+std::string outputPathOf(std::string_view zielOrdner, std::string_view name)
+{
+    return std::string(zielOrdner) + "/klein_" + std::string(name);
+}
+
+}  // namespace fotoschlank
