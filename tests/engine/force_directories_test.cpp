@@ -1,0 +1,63 @@
+#include "force_directories.h"
+
+#include "errors.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fotoschlank {
+namespace {
+
+bool isFolder(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+TEST(ForceDirectories_Create, CreatesEveryMissingFolderAbove)
+{
+    test::TempDir dir;
+    const std::string path = dir.file("a/b/c/Komprimiert");
+    EXPECT_TRUE(ForceDirectories(path));
+    EXPECT_TRUE(isFolder(path));
+    EXPECT_TRUE(ForceDirectories(path));  // an existing folder is simply used
+    EXPECT_TRUE(ForceDirectories(dir.file("a/b/") ));  // one trailing slash is dropped
+}
+
+TEST(ForceDirectories_Create, RootAndShortPathsCountAsExisting)
+{
+    EXPECT_TRUE(ForceDirectories("/"));
+    EXPECT_TRUE(ForceDirectories("//"));
+}
+
+TEST(ForceDirectories_Create, FalseWhenAFileBlocksTheWay)
+{
+    test::TempDir dir;
+    test::writeBytes(dir.file("Komprimiert"), {'x'});
+    EXPECT_FALSE(ForceDirectories(dir.file("Komprimiert")));
+    EXPECT_FALSE(ForceDirectories(dir.file("Komprimiert/unten")));
+    EXPECT_FALSE(isFolder(dir.file("Komprimiert")));
+}
+
+TEST(ForceDirectories_Errors, EmptyOrRelativePathThrowsAndCreatesNothing)
+{
+    test::TempDir dir;
+    ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+    for (const char* path : {"", "Computer", "Computer/Komprimiert", "ab", "./x"}) {
+        try {
+            ForceDirectories(path);
+            ADD_FAILURE() << "no error for \"" << path << '"';
+        } catch (const EDirectoryError& e) {
+            EXPECT_STREQ(e.what(), "Verzeichnis kann nicht erstellt werden");
+        }
+    }
+    EXPECT_FALSE(test::exists(dir.file("Computer")));
+    EXPECT_FALSE(test::exists(dir.file("x")));
+    ASSERT_EQ(::chdir("/"), 0);
+}
+
+}  // namespace
+}  // namespace fotoschlank

@@ -1,0 +1,44 @@
+// Helpers shared by the engine tests: temporary folders, files, running the
+// libjpeg-turbo command-line tools, reading their PNM output.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fotoschlank::test {
+
+// A fresh folder below $TMPDIR (or /tmp), removed with everything in it.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+std::string testdata(const std::string& relative);
+
+std::vector<std::uint8_t> readBytes(const std::string& path);
+void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
+bool exists(const std::string& path);  // without following a final link
+std::string sha256(const std::string& path);  // via sha256sum
+
+// Runs a program (no shell) with stdout sent to `stdoutFile`; returns its exit status.
+int run(const std::vector<std::string>& argv, const std::string& stdoutFile);
+
+struct Pnm {
+    int width = 0;
+    int height = 0;
+    int channels = 0;  // 1 for P5, 3 for P6
+    std::vector<std::uint8_t> samples;
+};
+Pnm readPnm(const std::string& path);
+void writePpm(const std::string& path, int width, int height, const std::uint8_t* rgb);
+
+}  // namespace fotoschlank::test
