@@ -1,0 +1,144 @@
+#include "batch_run.h"
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "jpeg_rule.h"
+
+namespace fotoschlank {
+
+namespace {
+
+// Resets the running mark however the run ends, exceptions included.
+class RunningMark {
+public:
+    explicit RunningMark(bool& flag) : flag_(flag) { flag_ = true; }
+    ~RunningMark() { flag_ = false; }
+    RunningMark(const RunningMark&) = delete;
+    RunningMark& operator=(const RunningMark&) = delete;
+
+private:
+    bool& flag_;
+};
+
+std::string workingStatus(int done, int items)
+{
+    return "Bin am Arbeiten! (" + std::to_string(done) + "/" + std::to_string(items) + ")";
+}
+
+// An entry that exists and is no folder.
+bool FileExists(const std::string& path)
+{
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(path, ec);
+    return !ec && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
+}
+
+// Both report failure only through their result, which the clean-up ignores.
+bool DeleteFile(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::remove(path, ec);
+}
+
+bool RemoveDir(const std::string& path)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_directory(std::filesystem::symlink_status(path, ec)))
+        return false;
+    return std::filesystem::remove(path, ec);  // fails for a folder that is not empty
+}
+
+}  // namespace
+
+BatchRun::BatchRun(RunWindow& window, RunEngine engine)
+    : window_(window), engine_(std::move(engine))
+{
+}
+
+void BatchRun::BuSchreibeJPGinListboxClick()
+{
+    // A click from inside a run's own event processing would start a second
+    // run that shares the list and the folder with this one.
+    if (running_)
+        return;
+    const RunningMark mark(running_);
+
+    window_.setStopVisible(true);
+    Stopp = false;
+    const int N = window_.itemCount();
+    window_.setStatusCaption(workingStatus(0, N));
+    window_.setStatusColour(StatusColour::Red);
+    window_.repaintStatus();
+
+    Ordner = window_.chosenFolderPath();
+    ZielOrdner = targetFolderOf(Ordner);
+    if (!engine_.forceDirectories(ZielOrdner)) {
+        window_.showMessage("Es gab ein Problem beim Erstellen des Ordners für die neuen Bilddateien!");
+        return;
+    }
+
+    window_.jpegListClear();
+    const int count = window_.itemCount();
+    for (int k = 0; k < count; ++k) {
+        const std::string name = ExtractFileName(window_.itemPath(k));
+        if (isJpegName(name))
+            window_.jpegListAdd(name);
+    }
+
+    const int M = window_.itemCount();
+    float step = 0.0f;
+    if (M >= 1)
+        step = 100.0f / static_cast<float>(M);
+    float sum = 0.0f;
+    const int J = window_.jpegListCount();
+
+    for (int i = 0; i < J; ++i) {
+        window_.setStatusCaption(workingStatus(i + 1, N));
+        window_.processMessages();
+        if (Stopp) {
+            Abbruch();
+            return;
+        }
+        window_.setProgressPosition(static_cast<int>(sum));
+        sum += step;
+        const std::string name = window_.jpegListItem(i);
+        // A failed copy passes without notice; the run goes on.
+        (void)engine_.shrink(sourcePathOf(Ordner, name), outputPathOf(ZielOrdner, name),
+                             window_.fieldTexts());
+    }
+
+    window_.setStatusCaption("Fertig!");
+    window_.setStatusColour(StatusColour::BtnFace);
+    window_.repaintStatus();
+    window_.setProgressPosition(0);
+    window_.showMessage("Die Dateien wurden komprimiert.");
+    window_.setStopVisible(false);
+}
+
+void BatchRun::SBuSTOPClick()
+{
+    Stopp = true;
+}
+
+void BatchRun::Abbruch()
+{
+    window_.setStatusCaption("ABBRUCH!");
+    window_.setStopVisible(false);
+    if (window_.askWarning("Soll das Verzeichnis " + ZielOrdner + " samt Dateien gelöscht werden?")) {
+        const int count = window_.jpegListCount();
+        for (int k = 0; k < count; ++k) {
+            const std::string path = outputPathOf(ZielOrdner, window_.jpegListItem(k));
+            if (FileExists(path))
+                DeleteFile(path);
+        }
+        RemoveDir(ZielOrdner);
+    }
+    window_.setStatusCaption("Fertig!");
+    window_.setStatusColour(StatusColour::BtnFace);
+    window_.repaintStatus();
+    window_.setProgressPosition(0);
+}
+
+}  // namespace fotoschlank

@@ -1,0 +1,12 @@
+#include "run_engine.h"
+
+#include "force_directories.h"
+
+namespace fotoschlank {
+
+RunEngine realRunEngine()
+{
+    return RunEngine{&VerkleinereDatei, &ForceDirectories};
+}
+
+}  // namespace fotoschlank

@@ -1,0 +1,445 @@
+// The run's order of steps, its status and progress, the stop with its
+// clean-up and the guard against a run inside a run, on a recording window
+// and a copying stand-in for the shrink engine.
+#include "batch_run.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <stdexcept>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "fake_run_window.h"
+#include "force_directories.h"
+
+namespace fotoschlank {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using testing::FakeRunWindow;
+
+class TempFolder {
+public:
+    TempFolder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "runtest.XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempFolder()
+    {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+void writeFile(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+struct ShrinkCall {
+    std::string source;
+    std::string target;
+    int progress;
+    std::string status;
+};
+
+class BatchRunTest : public ::testing::Test {
+protected:
+    // Copies like the engine's copy branch and records what the window
+    // showed at that moment.
+    RunEngine copyingEngine()
+    {
+        RunEngine engine;
+        engine.shrink = [this](const std::string& q, const std::string& z, const FieldTexts& f) {
+            calls.push_back({q, z, window.progress, window.status});
+            fieldSeen.push_back(f.sizeTargetKb());
+            if (onShrink)
+                onShrink(static_cast<int>(calls.size()) - 1);
+            if (fs::is_regular_file(q))
+                fs::copy_file(q, z, fs::copy_options::overwrite_existing);
+            return ShrinkResult{};
+        };
+        engine.forceDirectories = [](const std::string& path) {
+            std::error_code ec;
+            fs::create_directories(path, ec);
+            return fs::is_directory(path);
+        };
+        return engine;
+    }
+
+    // Fills the folder with the given names (files with a little content)
+    // and shows them in the view in that order.
+    void showFolder(const std::vector<std::string>& names)
+    {
+        window.folder = dir.path().string();
+        for (const auto& name : names) {
+            writeFile(dir.path() / name, "bytes of " + name);
+            window.items.push_back((dir.path() / name).string());
+        }
+    }
+
+    fs::path target() const { return dir.path() / "Komprimiert"; }
+
+    std::vector<int> progressAtShrink() const
+    {
+        std::vector<int> result;
+        for (const auto& c : calls)
+            result.push_back(c.progress);
+        return result;
+    }
+
+    TempFolder dir;
+    FakeRunWindow window;
+    std::vector<ShrinkCall> calls;
+    std::vector<std::string> fieldSeen;
+    std::function<void(int)> onShrink;
+};
+
+TEST_F(BatchRunTest, StepsComeInTheirOrder)
+{
+    showFolder({"a.jpg", "notes.txt", "B.JPG"});
+    BatchRun run(window, copyingEngine());
+    run.BuSchreibeJPGinListboxClick();
+
+    EXPECT_THAT(window.log, ElementsAre(
+        "stop:1", "status:Bin am Arbeiten! (0/3)", "colour:red", "repaint",
+        "list-clear", "list-add:a.jpg", "list-add:B.JPG",
+        "status:Bin am Arbeiten! (1/3)", "process", "progress:0",
+        "status:Bin am Arbeiten! (2/3)", "process", "progress:33",
+        "status:Fertig!", "colour:btnface", "repaint", "progress:0",
+        "message:Die Dateien wurden komprimiert.", "stop:0"));
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].source, (dir.path() / "a.jpg").string());
+    EXPECT_EQ(calls[0].target, (target() / "klein_a.jpg").string());
+    EXPECT_EQ(calls[1].target, (target() / "klein_B.JPG").string());
+    EXPECT_EQ(run.Ordner, dir.path().string());
+    EXPECT_EQ(run.ZielOrdner, target().string());
+    EXPECT_FALSE(run.running());
+}
+
+TEST_F(BatchRunTest, TwelveFilesMoveTheBarBySinglePrecisionSums)
+{
+    std::vector<std::string> names;
+    for (int i = 1; i <= 12; ++i)
+        names.push_back("Bild" + std::to_string(i) + ".jpg");
+    showFolder(names);
+    BatchRun run(window, copyingEngine());
+    run.BuSchreibeJPGinListboxClick();
+
+    EXPECT_THAT(progressAtShrink(), ElementsAre(0, 8, 16, 25, 33, 41, 49, 58, 66, 75, 83, 91));
+    ASSERT_EQ(calls.size(), 12u);
+    EXPECT_EQ(calls.front().status, "Bin am Arbeiten! (1/12)");
+    EXPECT_EQ(calls.back().status, "Bin am Arbeiten! (12/12)");
+    EXPECT_EQ(window.status, "Fertig!");
+    EXPECT_EQ(window.colour, StatusColour::BtnFace);
+    EXPECT_EQ(window.progress, 0);
+    EXPECT_FALSE(window.stopVisible);
+    EXPECT_THAT(window.messages, ElementsAre("Die Dateien wurden komprimiert."));
+    EXPECT_EQ(fs::file_size(target() / "klein_Bild7.jpg"), fs::file_size(dir.path() / "Bild7.jpg"));
+}
+
+TEST_F(BatchRunTest, FiveJpegsAmongTwentyItemsCountAgainstAllItems)
+{
+    std::vector<std::string> names;
+    for (int i = 1; i <= 20; ++i)
+        names.push_back(i % 4 == 0 ? "foto" + std::to_string(i) + ".Jpg" : "text" + std::to_string(i) + ".txt");
+    showFolder(names);
+    BatchRun run(window, copyingEngine());
+    run.BuSchreibeJPGinListboxClick();
+
+    EXPECT_THAT(progressAtShrink(), ElementsAre(0, 5, 10, 15, 20));
+    ASSERT_EQ(calls.size(), 5u);
+    EXPECT_EQ(calls[4].status, "Bin am Arbeiten! (5/20)");
+    EXPECT_THAT(window.list, ElementsAre("foto4.Jpg", "foto8.Jpg", "foto12.Jpg", "foto16.Jpg", "foto20.Jpg"));
+}
+
+TEST_F(BatchRunTest, NamesFollowTheJpegRuleInViewOrder)
+{
+    showFolder({"Foto.JPG", "Foto.jpeg", "scan.jpg.bak", "bild.jpgx", "Ürlaub.jpg"});
+    BatchRun run(window, copyingEngine());
+    run.BuSchreibeJPGinListboxClick();
+    EXPECT_THAT(window.list, ElementsAre("Foto.JPG", "scan.jpg.bak", "bild.jpgx", "Ürlaub.jpg"));
+    EXPECT_TRUE(fs::exists(target() / "klein_Foto.JPG"));
+}
+
+TEST_F(BatchRunTest, NoJpegsEndsWithFertigAndAnEmptyOutputFolder)
+{
+    showFolder({"a.txt", "b.png"});
+    BatchRun run(window, copyingEngine());
+    run.BuSchreibeJPGinListboxClick();
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(window.status, "Fertig!");
+    EXPECT_THAT(window.messages, ElementsAre("Die Dateien wurden komprimiert."));
+    EXPECT_TRUE(fs::is_directory(target()));
+    EXPECT_TRUE(fs::is_empty(target()));
+    for (const auto& entry : window.log) {
+        if (entry.rfind("progress:", 0) == 0) {
+            EXPECT_EQ(entry, "progress:0");
+        }
+    }
+}
+
+TEST_F(BatchRunTest, AnEmptyViewShowsZeroOfZero)
+{
+    window.folder = dir.path().string();
+    BatchRun run(window, copyingEngine());
+    run.BuSchreibeJPGinListboxClick();
+    EXPECT_EQ(window.log.at(1), "status:Bin am Arbeiten! (0/0)");
+    EXPECT_EQ(window.status, "Fertig!");
+    EXPECT_TRUE(fs::is_directory(target()));
+}
+
+TEST_F(BatchRunTest, FieldsAreReadAfreshForEveryFile)
+{
+    showFolder({"a.jpg", "b.jpg"});
+    window.onProcessMessages = [this](int call) {
+        if (call == 1)
+            window.sizeTarget = "150";
+    };
+    BatchRun run(window, copyingEngine());
+    run.BuSchreibeJPGinListboxClick();
+    EXPECT_THAT(fieldSeen, ElementsAre("200", "150"));
+}
+
+struct StopCase {
+    const char* name;
+    int stopAtPass;  // the pass whose event processing sees the click
+    bool answerYes;
+    std::vector<std::string> gone;
+    std::vector<std::string> kept;  // relative to the chosen folder
+    bool folderKept;
+};
+
+void PrintTo(const StopCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class StopTest : public BatchRunTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(StopTest, AbortAsksAndCleansUpOnlyOnJa)
+{
+    const StopCase& c = GetParam();
+    showFolder({"a.jpg", "b.jpg", "c.jpg", "d.txt"});
+    // An older output of a listed name goes on "&Ja" too.
+    fs::create_directories(target());
+    writeFile(target() / "klein_c.jpg", "old");
+    window.answerYes = c.answerYes;
+    BatchRun batch(window, copyingEngine());
+    window.onProcessMessages = [&](int call) {
+        if (call == c.stopAtPass) {
+            batch.SBuSTOPClick();
+            batch.SBuSTOPClick();  // twice: still one abort
+        }
+    };
+    batch.BuSchreibeJPGinListboxClick();
+
+    EXPECT_EQ(calls.size(), static_cast<std::size_t>(c.stopAtPass));
+    EXPECT_THAT(window.questions,
+                ElementsAre("Soll das Verzeichnis " + target().string() + " samt Dateien gelöscht werden?"));
+    EXPECT_TRUE(window.messages.empty());
+    EXPECT_EQ(window.status, "Fertig!");
+    EXPECT_EQ(window.colour, StatusColour::BtnFace);
+    EXPECT_EQ(window.progress, 0);
+    EXPECT_FALSE(window.stopVisible);
+    EXPECT_TRUE(batch.Stopp);
+    for (const auto& name : c.gone)
+        EXPECT_FALSE(fs::exists(dir.path() / name)) << name;
+    for (const auto& name : c.kept)
+        EXPECT_TRUE(fs::exists(dir.path() / name)) << name;
+    EXPECT_EQ(fs::exists(target()), c.folderKept);
+    // The status passes "ABBRUCH!" (shown during the question) before "Fertig!".
+    const auto abort = std::find(window.log.begin(), window.log.end(), "status:ABBRUCH!");
+    ASSERT_NE(abort, window.log.end());
+    EXPECT_EQ(*(abort + 1), "stop:0");
+    EXPECT_EQ((*(abort + 2)).rfind("question:", 0), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StopTest,
+    ::testing::Values(
+        StopCase{"BeforeFirstFileJa", 0, true, {"Komprimiert/klein_c.jpg"}, {"a.jpg", "b.jpg", "c.jpg", "d.txt"}, false},
+        StopCase{"AfterFirstFileJa", 1, true, {"Komprimiert/klein_a.jpg", "Komprimiert/klein_c.jpg"},
+                 {"a.jpg", "b.jpg", "c.jpg", "d.txt"}, false},
+        StopCase{"AfterFirstFileNein", 1, false, {}, {"Komprimiert/klein_a.jpg", "Komprimiert/klein_c.jpg", "a.jpg"},
+                 true},
+        StopCase{"BeforeFirstFileNein", 0, false, {}, {"Komprimiert/klein_c.jpg"}, true}),
+    [](const ::testing::TestParamInfo<StopCase>& param) { return std::string(param.param.name); });
+
+TEST_F(BatchRunTest, AbortLeavesOtherFilesAndTheirFolder)
+{
+    showFolder({"a.jpg", "b.jpg"});
+    fs::create_directories(target());
+    writeFile(target() / "eigene.txt", "mine");
+    window.answerYes = true;
+    BatchRun run(window, copyingEngine());
+    window.onProcessMessages = [&](int call) {
+        if (call == 1)
+            run.SBuSTOPClick();
+    };
+    run.BuSchreibeJPGinListboxClick();
+    EXPECT_FALSE(fs::exists(target() / "klein_a.jpg"));
+    EXPECT_TRUE(fs::exists(target() / "eigene.txt"));
+    EXPECT_TRUE(fs::is_directory(target()));
+}
+
+TEST_F(BatchRunTest, StopDuringTheLastFileIsNotSeen)
+{
+    showFolder({"a.jpg", "b.jpg"});
+    BatchRun run(window, copyingEngine());
+    onShrink = [&](int call) {
+        if (call == 1)
+            run.SBuSTOPClick();
+    };
+    run.BuSchreibeJPGinListboxClick();
+    EXPECT_TRUE(window.questions.empty());
+    EXPECT_THAT(window.messages, ElementsAre("Die Dateien wurden komprimiert."));
+    EXPECT_TRUE(fs::exists(target() / "klein_b.jpg"));
+}
+
+TEST_F(BatchRunTest, ANewRunAfterAnAbortStartsNormally)
+{
+    showFolder({"a.jpg", "b.jpg"});
+    BatchRun run(window, copyingEngine());
+    window.onProcessMessages = [&](int call) {
+        if (call == 0)
+            run.SBuSTOPClick();
+    };
+    run.BuSchreibeJPGinListboxClick();
+    ASSERT_TRUE(calls.empty());
+    run.BuSchreibeJPGinListboxClick();
+    EXPECT_EQ(calls.size(), 2u);
+    EXPECT_FALSE(run.Stopp);
+    EXPECT_THAT(window.messages, ElementsAre("Die Dateien wurden komprimiert."));
+}
+
+TEST_F(BatchRunTest, AStartClickDuringARunDoesNothing)
+{
+    showFolder({"a.jpg", "b.jpg", "c.jpg"});
+    BatchRun run(window, copyingEngine());
+    std::size_t logBefore = 0;
+    std::size_t logAfter = 0;
+    window.onProcessMessages = [&](int call) {
+        if (call == 1) {
+            EXPECT_TRUE(run.running());
+            logBefore = window.log.size();
+            run.BuSchreibeJPGinListboxClick();
+            logAfter = window.log.size();
+        }
+    };
+    run.BuSchreibeJPGinListboxClick();
+    EXPECT_EQ(logBefore, logAfter);
+    EXPECT_EQ(calls.size(), 3u);
+    EXPECT_THAT(window.messages, ElementsAre("Die Dateien wurden komprimiert."));
+    EXPECT_FALSE(run.running());
+}
+
+TEST_F(BatchRunTest, AFailedFolderCreationKeepsTheStartScreen)
+{
+    showFolder({"a.jpg"});
+    window.list = {"vorher.jpg"};
+    window.progress = 42;
+    RunEngine engine = copyingEngine();
+    engine.forceDirectories = [](const std::string&) { return false; };
+    BatchRun run(window, engine);
+    run.BuSchreibeJPGinListboxClick();
+    EXPECT_THAT(window.messages,
+                ElementsAre("Es gab ein Problem beim Erstellen des Ordners für die neuen Bilddateien!"));
+    EXPECT_EQ(window.status, "Bin am Arbeiten! (0/1)");
+    EXPECT_EQ(window.colour, StatusColour::Red);
+    EXPECT_TRUE(window.stopVisible);
+    EXPECT_EQ(window.progress, 42);
+    EXPECT_THAT(window.list, ElementsAre("vorher.jpg"));
+    EXPECT_FALSE(run.running());
+}
+
+TEST_F(BatchRunTest, AnExceptionEndsTheRunWhereItWas)
+{
+    showFolder({"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
+    RunEngine engine = copyingEngine();
+    auto copy = engine.shrink;
+    engine.shrink = [copy](const std::string& q, const std::string& z, const FieldTexts& f) {
+        if (q.ends_with("c.jpg"))
+            throw Error("Dateizugriff verweigert");
+        return copy(q, z, f);
+    };
+    BatchRun run(window, engine);
+    EXPECT_THROW(run.BuSchreibeJPGinListboxClick(), Error);
+    EXPECT_FALSE(run.running());
+    EXPECT_EQ(window.status, "Bin am Arbeiten! (3/4)");
+    EXPECT_EQ(window.colour, StatusColour::Red);
+    EXPECT_EQ(window.progress, 50);
+    EXPECT_TRUE(window.stopVisible);
+    EXPECT_TRUE(window.messages.empty());
+    EXPECT_TRUE(fs::exists(target() / "klein_b.jpg"));
+    EXPECT_FALSE(fs::exists(target() / "klein_d.jpg"));
+}
+
+// The real folder creation: a file named "Komprimiert" blocks it.
+TEST_F(BatchRunTest, AFileNamedKomprimiertBlocksTheOutputFolder)
+{
+    showFolder({"a.jpg", "Komprimiert"});
+    RunEngine engine = copyingEngine();
+    engine.forceDirectories = &ForceDirectories;
+    BatchRun run(window, engine);
+    run.BuSchreibeJPGinListboxClick();
+    EXPECT_THAT(window.messages,
+                ElementsAre("Es gab ein Problem beim Erstellen des Ordners für die neuen Bilddateien!"));
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(fs::is_regular_file(target()));
+    EXPECT_EQ(window.status, "Bin am Arbeiten! (0/2)");
+    EXPECT_EQ(window.colour, StatusColour::Red);
+    EXPECT_TRUE(window.stopVisible);
+}
+
+// A virtual folder's display name is no path: nothing is created relative to
+// the working folder, the run ends in the folder error.
+TEST_F(BatchRunTest, AVirtualFolderEndsInTheFolderError)
+{
+    window.folder = "Computer";
+    window.items = {"/", "/mnt/x.jpg"};
+    RunEngine engine = copyingEngine();
+    engine.forceDirectories = &ForceDirectories;
+    BatchRun run(window, engine);
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.path());
+    try {
+        run.BuSchreibeJPGinListboxClick();
+        ADD_FAILURE() << "no exception";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "Verzeichnis kann nicht erstellt werden");
+    }
+    fs::current_path(before);
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+    EXPECT_EQ(run.ZielOrdner, "Computer/Komprimiert");
+    EXPECT_EQ(window.status, "Bin am Arbeiten! (0/2)");
+    EXPECT_EQ(window.colour, StatusColour::Red);
+    EXPECT_TRUE(window.stopVisible);
+    EXPECT_FALSE(run.running());
+}
+
+TEST(ListIndexError, NamesTheIndex)
+{
+    EXPECT_STREQ(listIndexError(7).what(), "Listenindex überschreitet das Maximum (7)");
+}
+
+}  // namespace
+}  // namespace fotoschlank
