@@ -1,0 +1,111 @@
+#include "batch.h"
+
+#include "errors.h"
+#include "force_directories.h"
+#include "job_runner.h"
+#include "jpeg_rule.h"
+
+#include "folder_listing.h"
+
+#include <QFile>
+#include <QString>
+
+#include <filesystem>
+#include <new>
+#include <unistd.h>
+#include <vector>
+
+namespace fotoschlank::cli {
+namespace {
+
+constexpr const char* kProgram = "fotoschlank-batch: ";
+
+// An absolute path without trailing "/", so that messages and the output
+// paths read naturally ("/a/b/Komprimiert", not "/a/b//Komprimiert").
+std::string absoluteFolder(const std::string& folder)
+{
+    std::string path = std::filesystem::absolute(folder).string();
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+void printError(const std::string& message)
+{
+    std::fprintf(stderr, "%s%s\n", kProgram, message.c_str());
+}
+
+}  // namespace
+
+FileOutcome shrinkOne(const std::string& source, const std::string& target, const FieldTexts& fields)
+{
+    FileOutcome outcome;
+    try {
+        outcome.result = VerkleinereDatei(source, target, fields);
+    } catch (const std::bad_alloc&) {
+        outcome.error = "Systemressourcen erschöpft.";
+    } catch (const std::exception& e) {
+        outcome.error = e.what();
+    } catch (...) {
+        outcome.error = "Unbekannter Fehler";
+    }
+    return outcome;
+}
+
+ExitCode runBatch(const Options& options)
+{
+    const std::string ordner = absoluteFolder(options.folder);
+
+    // Listed before anything is created, so that a mistyped folder name never
+    // leaves a new folder with an empty "Komprimiert" behind.
+    bool listed = false;
+    const auto items = listFileSystemFolder(QFile::decodeName(QByteArray::fromStdString(ordner)), &listed);
+    if (!listed) {
+        printError("Der Ordner \"" + ordner + "\" kann nicht gelesen werden");
+        return ExitFailed;
+    }
+
+    const std::string zielOrdner = targetFolderOf(ordner);
+    try {
+        if (!ForceDirectories(zielOrdner)) {
+            printError("Es gab ein Problem beim Erstellen des Ordners für die neuen Bilddateien!");
+            return ExitFailed;
+        }
+    } catch (const std::exception& e) {
+        printError(e.what());
+        return ExitFailed;
+    }
+
+    std::vector<std::string> names;
+    for (const auto& item : items) {
+        std::string name = ExtractFileName(QFile::encodeName(item.path).toStdString());
+        if (isJpegName(name))
+            names.push_back(std::move(name));
+    }
+
+    // Constant texts: the engine may read them from several threads at once.
+    const std::string pixelText = options.pixelLimit;
+    const std::string sizeText = options.sizeTargetKb;
+    const FieldTexts fields{[pixelText] { return pixelText; }, [sizeText] { return sizeText; }};
+
+    std::vector<FileOutcome> outcomes(names.size());
+    bool anyFailed = false;
+    ProgressDisplay progress(::isatty(STDERR_FILENO) == 1, names.size());
+    progress.show(0);
+
+    JobCallbacks callbacks;
+    callbacks.work = [&](std::size_t i) {
+        outcomes[i] = shrinkOne(sourcePathOf(ordner, names[i]), outputPathOf(zielOrdner, names[i]), fields);
+    };
+    callbacks.deliver = [&](std::size_t i) {
+        anyFailed = anyFailed || outcomes[i].failed();
+        progress.print(stdout, formatLine(names[i], outcomes[i]));
+    };
+    callbacks.progress = [&](std::size_t finished) { progress.show(finished); };
+    runInOrder(names.size(), options.jobs, callbacks);
+    progress.clear();
+
+    return anyFailed ? ExitFailed : ExitOk;
+}
+
+}  // namespace fotoschlank::cli

@@ -1,0 +1,22 @@
+// One run of the command-line tool over a folder: list it as the folder view
+// would, create the output folder, shrink every JPEG name, report each file.
+#pragma once
+
+#include "options.h"
+#include "report.h"
+
+#include <string>
+
+namespace fotoschlank::cli {
+
+// Exit status of a run: every file done, or at least one failed (or the folder
+// could not be listed or the output folder not created).
+enum ExitCode : int { ExitOk = 0, ExitFailed = 1, ExitUsage = 2 };
+
+// Shrinks one file and never throws: an engine failure becomes the outcome's
+// German message.
+FileOutcome shrinkOne(const std::string& source, const std::string& target, const FieldTexts& fields);
+
+ExitCode runBatch(const Options& options);
+
+}  // namespace fotoschlank::cli

@@ -1,0 +1,133 @@
+#include "options.h"
+
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+namespace fotoschlank::cli {
+namespace {
+
+// Plain decimal digits only: no sign, blank or hex prefix, so that the tool
+// never silently reads "$C8" or " 200" the way the window's fields would.
+std::optional<std::uint32_t> decimal(std::string_view text)
+{
+    if (text.empty())
+        return std::nullopt;
+    std::uint32_t value = 0;
+    const auto* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc{} || ptr != end || value > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return value;
+}
+
+ParsedArguments usageError(std::string message)
+{
+    ParsedArguments parsed;
+    parsed.kind = ParsedArguments::Kind::UsageError;
+    parsed.error = std::move(message);
+    return parsed;
+}
+
+}  // namespace
+
+ParsedArguments parseArguments(std::span<const std::string_view> args, unsigned defaultJobs)
+{
+    ParsedArguments parsed;
+    parsed.kind = ParsedArguments::Kind::Run;
+    parsed.options.jobs = defaultJobs < 1 ? 1 : defaultJobs;
+    bool haveFolder = false;
+    bool optionsEnded = false;
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        const bool isOption = !optionsEnded && arg.size() > 1 && arg.front() == '-';
+        if (!isOption) {
+            if (haveFolder)
+                return usageError("mehr als ein Ordner angegeben: \"" + std::string(arg) + "\"");
+            if (arg.empty())
+                return usageError("leerer Ordnername");
+            parsed.options.folder = std::string(arg);
+            haveFolder = true;
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (arg == "-h" || arg == "--help") {
+            parsed.kind = ParsedArguments::Kind::Help;
+            return parsed;
+        }
+
+        const auto equals = arg.find('=');
+        const std::string_view name = arg.substr(0, equals);
+        if (name != "--pixel" && name != "--kb" && name != "--jobs")
+            return usageError("unbekannte Option \"" + std::string(arg) + "\"");
+
+        std::string_view valueText;
+        if (equals != std::string_view::npos) {
+            valueText = arg.substr(equals + 1);
+        } else {
+            if (i + 1 == args.size())
+                return usageError("zu " + std::string(name) + " fehlt die Zahl");
+            valueText = args[++i];
+        }
+        const auto value = decimal(valueText);
+        if (!value)
+            return usageError(std::string(name) + " erwartet eine ganze Zahl ab 0, nicht \"" +
+                              std::string(valueText) + "\"");
+
+        if (name == "--pixel") {
+            parsed.options.pixelLimit = std::string(valueText);
+        } else if (name == "--kb") {
+            parsed.options.sizeTargetKb = std::string(valueText);
+        } else {
+            if (*value < 1)
+                return usageError("--jobs erwartet mindestens 1");
+            parsed.options.jobs = *value;
+        }
+    }
+
+    if (!haveFolder)
+        return usageError("kein Ordner angegeben");
+    return parsed;
+}
+
+std::string_view usageLine()
+{
+    return "Aufruf: fotoschlank-batch [--pixel N] [--kb N] [--jobs N] ORDNER";
+}
+
+std::string_view helpText()
+{
+    return R"(Aufruf: fotoschlank-batch [--pixel N] [--kb N] [--jobs N] ORDNER
+
+Verkleinert jede JPEG-Datei von ORDNER (jeder Name, der ".jpg" enthält, ohne
+versteckte Einträge) nach ORDNER/Komprimiert/klein_<Name>. Eine Datei bis zur
+Zielgröße wird unverändert kopiert, eine größere auf die Pixelgrenze verkleinert
+und mit fallender Qualität neu kodiert, bis sie kleiner als die Zielgröße ist.
+Die Quelldateien werden nur gelesen.
+
+  --pixel N   größte Breite und Höhe in Pixeln (Vorgabe 1024)
+  --kb N      Zielgröße in kB zu 1000 Byte (Vorgabe 200)
+  --jobs N    so viele Dateien zugleich (Vorgabe: Anzahl der Prozessorkerne);
+              das Ergebnis ist dasselbe, wie groß N auch ist
+  -h, --help  diese Hilfe
+
+Ausgabe auf stdout: eine Zeile je Datei, in der Reihenfolge der Ordneransicht
+(Ordner vor Dateien, Namen natürlich und ohne Groß-/Kleinschreibung sortiert),
+Felder durch Tabulatoren getrennt:
+  NAME  neu kodiert  QUALITÄT  BYTES  BREITExHÖHE
+  NAME  kopiert      -         BYTES  -
+  NAME  Fehler       MELDUNG
+Tabulator, Zeilenumbruch und \ im Namen oder in der Meldung erscheinen als \t,
+\n und \\. Ein Fortschritt erscheint auf stderr, wenn stderr ein Terminal ist.
+
+Exit-Status: 0 alle Dateien verkleinert, 1 mindestens eine Datei fehlgeschlagen
+oder der Ordner nicht bearbeitbar, 2 Aufruffehler.
+)";
+}
+
+}  // namespace fotoschlank::cli

@@ -1,0 +1,35 @@
+// The command line of fotoschlank-batch: which folder, and the two numbers the
+// window would otherwise take from its edit fields.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace fotoschlank::cli {
+
+struct Options {
+    std::string pixelLimit = "1024";  // passed to the engine as the field text
+    std::string sizeTargetKb = "200";
+    unsigned jobs = 1;
+    std::string folder;
+};
+
+struct ParsedArguments {
+    enum class Kind { Run, Help, UsageError };
+    Kind kind = Kind::UsageError;
+    Options options;
+    std::string error;  // what was wrong, for Kind::UsageError
+};
+
+// Reads the arguments after the program name. Options take their value either
+// as the next argument or after "=" (--kb=150); "--" ends the options. Every
+// number must be plain decimal digits within 0 to 2147483647, and --jobs at
+// least 1; anything else is a usage error, as is a missing or second folder.
+ParsedArguments parseArguments(std::span<const std::string_view> args, unsigned defaultJobs);
+
+// The one-line synopsis, and the full help that also documents the output.
+std::string_view usageLine();
+std::string_view helpText();
+
+}  // namespace fotoschlank::cli

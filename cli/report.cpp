@@ -1,0 +1,80 @@
+#include "report.h"
+
+namespace fotoschlank::cli {
+
+std::string escapeField(std::string_view text)
+{
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '\t': escaped += "\\t"; break;
+        case '\n': escaped += "\\n"; break;
+        case '\r': escaped += "\\r"; break;
+        case '\\': escaped += "\\\\"; break;
+        default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::string formatLine(std::string_view name, const FileOutcome& outcome)
+{
+    std::string line = escapeField(name);
+    if (!outcome.result) {
+        line += "\tFehler\t" + escapeField(outcome.error);
+        return line;
+    }
+    const ShrinkResult& r = *outcome.result;
+    if (r.copyFailed) {
+        const std::string_view reason =
+            r.copyError.empty() ? std::string_view("Die Datei konnte nicht kopiert werden") : r.copyError;
+        line += "\tFehler\t" + escapeField(reason);
+    } else if (r.reencoded) {
+        line += "\tneu kodiert\t" + std::to_string(r.quality) + '\t' + std::to_string(r.bytes) + '\t' +
+                std::to_string(r.width) + 'x' + std::to_string(r.height);
+    } else {
+        line += "\tkopiert\t-\t" + std::to_string(r.bytes) + "\t-";
+    }
+    return line;
+}
+
+ProgressDisplay::ProgressDisplay(bool enabled, std::size_t total) : enabled_(enabled), total_(total) {}
+
+ProgressDisplay::~ProgressDisplay()
+{
+    clear();
+}
+
+void ProgressDisplay::show(std::size_t finished)
+{
+    finished_ = finished;
+    if (!enabled_)
+        return;
+    // Carriage return and "erase to end of line" redraw the line in place.
+    std::fprintf(stderr, "\r\033[KBin am Arbeiten! (%zu/%zu)", finished_, total_);
+    std::fflush(stderr);
+    visible_ = true;
+}
+
+void ProgressDisplay::print(std::FILE* stream, std::string_view line)
+{
+    const bool wasVisible = visible_;
+    clear();
+    std::fwrite(line.data(), 1, line.size(), stream);
+    std::fputc('\n', stream);
+    std::fflush(stream);
+    if (wasVisible)
+        show(finished_);
+}
+
+void ProgressDisplay::clear()
+{
+    if (!visible_)
+        return;
+    std::fputs("\r\033[K", stderr);
+    std::fflush(stderr);
+    visible_ = false;
+}
+
+}  // namespace fotoschlank::cli

@@ -1,0 +1,53 @@
+// What the tool prints: one tab-separated line per file on stdout, and a
+// progress line on stderr that is redrawn in place when stderr is a terminal.
+#pragma once
+
+#include "shrink.h"
+
+#include <cstddef>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace fotoschlank::cli {
+
+// The result of one file: the engine's result, or the message of its failure.
+struct FileOutcome {
+    std::optional<ShrinkResult> result;
+    std::string error;
+
+    // A copy that could not be written counts as a failure of that file.
+    bool failed() const { return !result || result->copyFailed; }
+};
+
+// Tab, newline, carriage return and backslash written as \t, \n, \r and \\,
+// so that every file stays on one line with a fixed number of fields.
+std::string escapeField(std::string_view text);
+
+// "NAME\tneu kodiert\tQ\tBYTES\tWxH", "NAME\tkopiert\t-\tBYTES\t-" or
+// "NAME\tFehler\tMELDUNG", without the line end.
+std::string formatLine(std::string_view name, const FileOutcome& outcome);
+
+// "Bin am Arbeiten! (k/n)" on stderr, overwritten in place; does nothing when
+// disabled (stderr is no terminal). Stdout lines go through print() so that
+// they never land in the middle of the progress line.
+class ProgressDisplay {
+public:
+    ProgressDisplay(bool enabled, std::size_t total);
+    ~ProgressDisplay();
+    ProgressDisplay(const ProgressDisplay&) = delete;
+    ProgressDisplay& operator=(const ProgressDisplay&) = delete;
+
+    void show(std::size_t finished);
+    void print(std::FILE* stream, std::string_view line);
+    void clear();
+
+private:
+    bool enabled_;
+    bool visible_ = false;
+    std::size_t total_;
+    std::size_t finished_ = 0;
+};
+
+}  // namespace fotoschlank::cli

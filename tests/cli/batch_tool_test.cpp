@@ -1,0 +1,253 @@
+// Runs the built fotoschlank-batch on folders of real photos and checks what it
+// prints, what it writes and what it leaves alone. Picture sizes of the outputs
+// are read back with djpeg, independently of the engine.
+#include "tool_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fotoschlank::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kTool = FOTOSCHLANK_BATCH;
+const fs::path kData = FOTOSCHLANK_TESTDATA;
+const std::string kNoFolder = "Es gab ein Problem beim Erstellen des Ordners für die neuen Bilddateien!";
+
+void copyIn(const fs::path& folder, const std::string& testdataFile, const std::string& name)
+{
+    fs::copy_file(kData / testdataFile, folder / name);
+}
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        result.push_back(line);
+    return result;
+}
+
+std::vector<std::string> fields(const std::string& line)
+{
+    std::vector<std::string> result;
+    std::size_t start = 0;
+    for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+        result.push_back(line.substr(start, tab - start));
+    result.push_back(line.substr(start));
+    return result;
+}
+
+// Every regular file below `folder` with its bytes, keyed by relative path.
+std::map<std::string, std::string> snapshot(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file())
+            files[fs::relative(entry.path(), folder).string()] = readFile(entry.path());
+    }
+    return files;
+}
+
+// "WxH" of a JPEG as djpeg decodes it.
+std::string djpegSize(const fs::path& jpeg)
+{
+    const TempFolder scratch;
+    const auto ppm = scratch.path() / "p.pnm";
+    const auto run = runProgram("/usr/bin/djpeg", {"-pnm", "-outfile", ppm.string(), jpeg.string()});
+    if (run.exitCode != 0)
+        return "djpeg failed: " + run.err;
+    std::istringstream header(readFile(ppm));
+    std::string magic;
+    int width = 0;
+    int height = 0;
+    header >> magic >> width >> height;
+    return std::to_string(width) + "x" + std::to_string(height);
+}
+
+// A folder as a user has it: photos above the size target, a small file within
+// it, hidden and non-JPEG names, a broken ".jpg" and a folder named like a JPEG.
+class BatchTool : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto& f = folder.path();
+        copyIn(f, "photos/mei_Apple iPhone 5.jpg", "b10.jpg");      // 2.4 MB, 3264x2448
+        copyIn(f, "edge/eo_Landscape_1.jpg", "B2.JPG");             // 347 kB, 1800x1200
+        copyIn(f, "edge/ljt_testorig.jpg", "a1.jpg");               // 5770 bytes: copied
+        copyIn(f, "edge/ljt_testorig.jpg", ".versteckt.jpg");       // hidden: skipped
+        copyIn(f, "edge/ljt_testorig.jpg", "c.jpeg");               // no ".jpg": skipped
+        writeFile(f / "notizen.txt", "keine JPEG-Datei\n");
+        writeFile(f / "0kaputt.jpg", std::string(300000, 'x'));     // above target, no JPEG
+        fs::create_directory(f / "Urlaub.jpg");
+        sourcesBefore = snapshot(f);
+    }
+
+    ToolRun run(std::vector<std::string> args)
+    {
+        args.push_back(folder.path().string());
+        return runProgram(kTool, args);
+    }
+
+    fs::path output(const std::string& name) const { return folder.path() / "Komprimiert" / ("klein_" + name); }
+
+    TempFolder folder;
+    std::map<std::string, std::string> sourcesBefore;
+};
+
+TEST_F(BatchTool, ShrinksEveryJpegInListOrderAndGoesOnAfterFailures)
+{
+    const auto result = run({"--jobs", "1"});
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_EQ(result.err, "") << "progress must stay off when stderr is no terminal";
+
+    const auto out = lines(result.out);
+    ASSERT_EQ(out.size(), 5u) << result.out;
+    // Folders first, then files in natural, case-insensitive order.
+    EXPECT_EQ(out[0], "Urlaub.jpg\tFehler\tDateizugriff verweigert");
+    EXPECT_EQ(out[1], "0kaputt.jpg\tFehler\tJPEG-Fehler #53");
+    EXPECT_EQ(out[2], "a1.jpg\tkopiert\t-\t5770\t-");
+
+    for (const auto& [index, name] : {std::pair{3, "B2.JPG"}, std::pair{4, "b10.jpg"}}) {
+        const auto f = fields(out[static_cast<std::size_t>(index)]);
+        ASSERT_EQ(f.size(), 5u) << out[static_cast<std::size_t>(index)];
+        EXPECT_EQ(f[0], name);
+        EXPECT_EQ(f[1], "neu kodiert");
+        const int quality = std::stoi(f[2]);
+        EXPECT_GE(quality, 1);
+        EXPECT_LE(quality, 100);
+        ASSERT_TRUE(fs::exists(output(name))) << name;
+        EXPECT_EQ(f[3], std::to_string(fs::file_size(output(name))));
+        EXPECT_LT(fs::file_size(output(name)), 200000u);
+        EXPECT_EQ(f[4], djpegSize(output(name))) << name;
+    }
+    EXPECT_EQ(readFile(output("a1.jpg")), readFile(folder.path() / "a1.jpg"));
+
+    // Exactly the outputs of the files that succeeded, nothing for the rest.
+    std::vector<std::string> written;
+    for (const auto& entry : fs::directory_iterator(folder.path() / "Komprimiert"))
+        written.push_back(entry.path().filename().string());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"klein_B2.JPG", "klein_a1.jpg", "klein_b10.jpg"}));
+
+    auto after = snapshot(folder.path());
+    std::erase_if(after, [](const auto& file) { return file.first.rfind("Komprimiert/", 0) == 0; });
+    EXPECT_TRUE(after == sourcesBefore) << "a source was changed, or a file appeared beside them";
+}
+
+TEST_F(BatchTool, ExitsWithZeroWhenEveryFileSucceeds)
+{
+    fs::remove(folder.path() / "0kaputt.jpg");
+    fs::remove(folder.path() / "Urlaub.jpg");
+    const auto result = run({"--kb", "400", "--pixel", "100"});
+    EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+    const auto out = lines(result.out);
+    ASSERT_EQ(out.size(), 3u) << result.out;
+    EXPECT_EQ(fields(out[0])[1], "kopiert");
+    EXPECT_EQ(fields(out[1])[1], "kopiert") << "347 kB is within a target of 400 kB";
+    EXPECT_EQ(fields(out[2])[1], "neu kodiert");
+    EXPECT_EQ(fields(out[2])[4], "100x75") << "3264x2448 scaled to a pixel limit of 100";
+    EXPECT_EQ(readFile(output("B2.JPG")), readFile(folder.path() / "B2.JPG"));
+}
+
+TEST_F(BatchTool, SameOutputWhateverTheNumberOfJobs)
+{
+    const TempFolder other;
+    for (const auto& name : {"mei_Canon EOS 5D.jpg", "immich_craft-beer.jpg"})
+        copyIn(other.path(), std::string("photos/") + name, name);
+    copyIn(other.path(), "edge/ljt_testorig.jpg", "klein.jpg");
+    for (const auto& entry : fs::directory_iterator(other.path()))
+        fs::copy_file(entry.path(), folder.path() / entry.path().filename());
+
+    const auto one = runProgram(kTool, {"--jobs", "1", other.path().string()});
+    const auto four = run({"--jobs", "4"});
+    ASSERT_EQ(one.exitCode, 0) << one.out << one.err;
+    ASSERT_EQ(four.exitCode, 1) << "the broken files of the fixture fail";
+
+    // The lines of the shared names appear in the same order with the same values.
+    std::vector<std::string> fourShared;
+    for (const auto& line : lines(four.out)) {
+        if (fs::exists(other.path() / fields(line)[0]))
+            fourShared.push_back(line);
+    }
+    EXPECT_EQ(lines(one.out), fourShared);
+    for (const auto& entry : fs::directory_iterator(other.path() / "Komprimiert")) {
+        const auto name = entry.path().filename();
+        EXPECT_EQ(readFile(entry.path()), readFile(folder.path() / "Komprimiert" / name)) << name;
+    }
+}
+
+TEST_F(BatchTool, FileNamedKomprimiertBlocksTheRun)
+{
+    writeFile(folder.path() / "Komprimiert", "im Weg");
+    const auto result = run({});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find(kNoFolder), std::string::npos) << result.err;
+    EXPECT_EQ(readFile(folder.path() / "Komprimiert"), "im Weg");
+}
+
+TEST_F(BatchTool, RelativeFolderIsTakenFromTheWorkingFolder)
+{
+    fs::remove(folder.path() / "0kaputt.jpg");
+    fs::remove(folder.path() / "Urlaub.jpg");
+    fs::remove(folder.path() / "b10.jpg");
+    fs::remove(folder.path() / "B2.JPG");
+    const auto result = runProgram(kTool, {folder.path().filename().string()}, folder.path().parent_path());
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "a1.jpg\tkopiert\t-\t5770\t-\n");
+    EXPECT_TRUE(fs::exists(output("a1.jpg")));
+}
+
+TEST(BatchToolUsage, MissingFolderCreatesNothing)
+{
+    const TempFolder parent;
+    const auto missing = parent.path() / "gibtsnicht";
+    const auto result = runProgram(kTool, {missing.string()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find(missing.string()), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(missing));
+}
+
+TEST(BatchToolUsage, BadCommandLinesExitWithTwoAndTouchNothing)
+{
+    const TempFolder folder;
+    const auto dir = folder.path().string();
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"--pixel", "800"},
+        {"--schnell", dir},
+        {"--pixel", "abc", dir},
+        {"--kb", "-5", dir},
+        {"--jobs", "0", dir},
+        {dir, dir},
+        {dir, "--kb"},
+    };
+    for (const auto& args : cases) {
+        const auto result = runProgram(kTool, args);
+        std::string joined;
+        for (const auto& a : args)
+            joined += "[" + a + "]";
+        EXPECT_EQ(result.exitCode, 2) << joined;
+        EXPECT_EQ(result.out, "") << joined;
+        EXPECT_NE(result.err.find("Aufruf: fotoschlank-batch"), std::string::npos) << joined << result.err;
+    }
+    EXPECT_TRUE(fs::is_empty(folder.path()));
+}
+
+TEST(BatchToolUsage, HelpDescribesTheOutput)
+{
+    const auto result = runProgram(kTool, {"--help"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(result.out.find("Aufruf: fotoschlank-batch"), std::string::npos);
+    EXPECT_NE(result.out.find("neu kodiert"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace fotoschlank::testing

@@ -1,0 +1,98 @@
+#include "job_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace fotoschlank::cli {
+namespace {
+
+// Early indexes take longest, so with several jobs they finish last: the
+// delivery order must still be 0, 1, 2, ...
+void slowFirst(std::size_t index, std::size_t count)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(2 * (count - index)));
+}
+
+TEST(JobRunner_RunInOrder, DeliversEveryIndexOnceInOrderWhateverTheJobs)
+{
+    constexpr std::size_t count = 17;
+    for (const unsigned jobs : {1u, 2u, 4u, 32u}) {
+        std::vector<int> results(count, -1);
+        std::vector<std::size_t> delivered;
+        std::atomic<int> calls{0};
+        std::size_t lastFinished = 0;
+        JobCallbacks callbacks;
+        callbacks.work = [&](std::size_t i) {
+            ++calls;
+            slowFirst(i, count);
+            results[i] = static_cast<int>(i * i);
+        };
+        callbacks.deliver = [&](std::size_t i) {
+            EXPECT_EQ(results[i], static_cast<int>(i * i)) << "delivered before its work was done";
+            delivered.push_back(i);
+        };
+        callbacks.progress = [&](std::size_t finished) {
+            EXPECT_GE(finished, lastFinished);
+            EXPECT_GE(finished, delivered.size());
+            lastFinished = finished;
+        };
+        runInOrder(count, jobs, callbacks);
+
+        EXPECT_EQ(calls.load(), static_cast<int>(count)) << "jobs " << jobs;
+        ASSERT_EQ(delivered.size(), count) << "jobs " << jobs;
+        for (std::size_t i = 0; i < count; ++i)
+            EXPECT_EQ(delivered[i], i) << "jobs " << jobs;
+        EXPECT_EQ(lastFinished, count);
+    }
+}
+
+TEST(JobRunner_RunInOrder, SeveralJobsReallyRunAtOnce)
+{
+    std::atomic<int> running{0};
+    std::atomic<int> most{0};
+    JobCallbacks callbacks;
+    callbacks.work = [&](std::size_t) {
+        const int now = ++running;
+        for (int seen = most.load(); now > seen && !most.compare_exchange_weak(seen, now);) {
+        }
+        // Wait (bounded) for a second worker to join, so the overlap does not
+        // depend on the scheduler's luck.
+        for (int i = 0; i < 2000 && most.load() < 2; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        --running;
+    };
+    callbacks.deliver = [](std::size_t) {};
+    runInOrder(4, 2, callbacks);
+    EXPECT_EQ(most.load(), 2);
+}
+
+TEST(JobRunner_RunInOrder, NothingToDo)
+{
+    bool called = false;
+    JobCallbacks callbacks;
+    callbacks.work = [&](std::size_t) { called = true; };
+    callbacks.deliver = [&](std::size_t) { called = true; };
+    runInOrder(0, 4, callbacks);
+    EXPECT_FALSE(called);
+}
+
+TEST(JobRunner_RunInOrder, AFailingIndexIsRethrownAfterTheEarlierOnesWereDelivered)
+{
+    std::vector<std::size_t> delivered;
+    JobCallbacks callbacks;
+    callbacks.work = [](std::size_t i) {
+        if (i == 3)
+            throw std::runtime_error("kaputt");
+    };
+    callbacks.deliver = [&](std::size_t i) { delivered.push_back(i); };
+    EXPECT_THROW(runInOrder(10, 3, callbacks), std::runtime_error);
+    EXPECT_EQ(delivered, (std::vector<std::size_t>{0, 1, 2}));
+}
+
+}  // namespace
+}  // namespace fotoschlank::cli

@@ -1,0 +1,97 @@
+#include "options.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+#include <vector>
+
+namespace fotoschlank::cli {
+namespace {
+
+using Kind = ParsedArguments::Kind;
+
+ParsedArguments parse(std::vector<std::string_view> args, unsigned defaultJobs = 4)
+{
+    return parseArguments(args, defaultJobs);
+}
+
+TEST(Options_Parse, DefaultsAreThoseOfTheWindow)
+{
+    const auto parsed = parse({"/tmp/fotos"});
+    ASSERT_EQ(parsed.kind, Kind::Run);
+    EXPECT_EQ(parsed.options.pixelLimit, "1024");
+    EXPECT_EQ(parsed.options.sizeTargetKb, "200");
+    EXPECT_EQ(parsed.options.jobs, 4u);
+    EXPECT_EQ(parsed.options.folder, "/tmp/fotos");
+}
+
+TEST(Options_Parse, UnknownCoreCountMeansOneJob)
+{
+    EXPECT_EQ(parse({"x"}, 0).options.jobs, 1u);
+}
+
+TEST(Options_Parse, ReadsValuesInBothSpellingsAndAnyOrder)
+{
+    const auto parsed = parse({"--kb=150", "Ordner", "--pixel", "800", "--jobs", "3"});
+    ASSERT_EQ(parsed.kind, Kind::Run) << parsed.error;
+    EXPECT_EQ(parsed.options.pixelLimit, "800");
+    EXPECT_EQ(parsed.options.sizeTargetKb, "150");
+    EXPECT_EQ(parsed.options.jobs, 3u);
+    EXPECT_EQ(parsed.options.folder, "Ordner");
+}
+
+TEST(Options_Parse, LimitsOfTheNumbers)
+{
+    EXPECT_EQ(parse({"--pixel", "0", "d"}).options.pixelLimit, "0");
+    EXPECT_EQ(parse({"--kb", "2147483647", "d"}).kind, Kind::Run);
+    EXPECT_EQ(parse({"--kb", "2147483648", "d"}).kind, Kind::UsageError);
+}
+
+TEST(Options_Parse, DoubleDashEndsTheOptions)
+{
+    const auto parsed = parse({"--", "--kb"});
+    ASSERT_EQ(parsed.kind, Kind::Run);
+    EXPECT_EQ(parsed.options.folder, "--kb");
+}
+
+TEST(Options_Parse, HelpWinsOverEverythingElse)
+{
+    EXPECT_EQ(parse({"-h"}).kind, Kind::Help);
+    EXPECT_EQ(parse({"--pixel", "5", "--help", "x", "y"}).kind, Kind::Help);
+}
+
+TEST(Options_Parse, UsageErrors)
+{
+    const std::vector<std::vector<std::string_view>> cases = {
+        {},                            // no folder
+        {"--pixel", "800"},            // no folder
+        {"a", "b"},                    // two folders
+        {""},                          // empty folder name
+        {"--fast", "a"},               // unknown option
+        {"-j", "2", "a"},              // no short forms
+        {"a", "--pixel"},              // value missing
+        {"--pixel", "abc", "a"},
+        {"--pixel", "-5", "a"},        // no sign
+        {"--pixel", "+5", "a"},
+        {"--pixel", " 800", "a"},      // no blanks
+        {"--pixel", "800 ", "a"},
+        {"--kb", "$C8", "a"},          // no hexadecimal
+        {"--kb", "0x10", "a"},
+        {"--kb", "1.5", "a"},
+        {"--kb=", "a"},
+        {"--jobs", "0", "a"},
+        {"--jobs", "-1", "a"},
+        {"--pixels", "800", "a"},      // near miss of a name
+    };
+    for (const auto& args : cases) {
+        const auto parsed = parse(args);
+        std::string joined;
+        for (auto a : args)
+            joined += "[" + std::string(a) + "]";
+        EXPECT_EQ(parsed.kind, Kind::UsageError) << joined;
+        EXPECT_FALSE(parsed.error.empty()) << joined;
+    }
+}
+
+}  // namespace
+}  // namespace fotoschlank::cli

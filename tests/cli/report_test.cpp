@@ -1,0 +1,58 @@
+#include "report.h"
+
+#include <gtest/gtest.h>
+
+namespace fotoschlank::cli {
+namespace {
+
+FileOutcome withResult(ShrinkResult r)
+{
+    FileOutcome o;
+    o.result = r;
+    return o;
+}
+
+TEST(Report_FormatLine, OneLinePerKindOfOutcome)
+{
+    ShrinkResult reencoded;
+    reencoded.reencoded = true;
+    reencoded.quality = 87;
+    reencoded.bytes = 199123;
+    reencoded.width = 1024;
+    reencoded.height = 768;
+    EXPECT_EQ(formatLine("Foto.JPG", withResult(reencoded)), "Foto.JPG\tneu kodiert\t87\t199123\t1024x768");
+
+    ShrinkResult copied;
+    copied.bytes = 5770;
+    EXPECT_EQ(formatLine("klein.jpg", withResult(copied)), "klein.jpg\tkopiert\t-\t5770\t-");
+
+    FileOutcome failed;
+    failed.error = "JPEG-Fehler #53";
+    EXPECT_EQ(formatLine("x.jpg", failed), "x.jpg\tFehler\tJPEG-Fehler #53");
+}
+
+TEST(Report_FormatLine, AFailedCopyIsAFailure)
+{
+    ShrinkResult copy;
+    copy.copyFailed = true;
+    copy.copyError = "Dateizugriff verweigert";
+    const auto outcome = withResult(copy);
+    EXPECT_TRUE(outcome.failed());
+    EXPECT_EQ(formatLine("a.jpg", outcome), "a.jpg\tFehler\tDateizugriff verweigert");
+
+    copy.copyError.clear();
+    EXPECT_EQ(formatLine("a.jpg", withResult(copy)).rfind("a.jpg\tFehler\t", 0), 0u);
+    EXPECT_FALSE(withResult(ShrinkResult{}).failed());
+}
+
+TEST(Report_FormatLine, NamesWithTabsOrNewlinesStayOnOneLine)
+{
+    FileOutcome failed;
+    failed.error = "Datei \"a\\b\" kann nicht erstellt werden.";
+    EXPECT_EQ(formatLine("a\tb\nc.jpg", failed),
+              "a\\tb\\nc.jpg\tFehler\tDatei \"a\\\\b\" kann nicht erstellt werden.");
+    EXPECT_EQ(escapeField("Ä\r"), "Ä\\r");
+}
+
+}  // namespace
+}  // namespace fotoschlank::cli

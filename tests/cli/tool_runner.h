@@ -1,0 +1,36 @@
+// Running a program as the tests' user would from a shell: arguments, working
+// folder, and its exit code, stdout and stderr captured.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fotoschlank::testing {
+
+struct ToolRun {
+    int exitCode = -1;  // -1 when it did not exit normally
+    std::string out;
+    std::string err;
+};
+
+ToolRun runProgram(const std::string& program, const std::vector<std::string>& args,
+                   const std::filesystem::path& workingFolder = {});
+
+// A fresh folder below the test's temporary folder, removed with everything in it.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::string readFile(const std::filesystem::path& file);
+void writeFile(const std::filesystem::path& file, const std::string& bytes);
+
+}  // namespace fotoschlank::testing
