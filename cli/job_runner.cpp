@@ -63,13 +63,13 @@ void runInOrder(std::size_t count, unsigned jobs, const JobCallbacks& callbacks)
         while (ready < count && done[ready])
             ++ready;
         lock.unlock();
+        if (callbacks.progress)
+            callbacks.progress(reported);
         for (; delivered < ready; ++delivered) {
             if (failures[delivered])
                 std::rethrow_exception(failures[delivered]);
             callbacks.deliver(delivered);
         }
-        if (callbacks.progress)
-            callbacks.progress(reported);
         lock.lock();
     }
 }

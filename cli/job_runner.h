@@ -16,8 +16,8 @@ struct JobCallbacks {
     // Runs on the calling thread, for 0, 1, 2, ... in order, each as soon as
     // it and every index before it are done.
     std::function<void(std::size_t index)> deliver;
-    // Runs on the calling thread after each batch of completions, with the
-    // number of finished indexes; optional.
+    // Runs on the calling thread whenever indexes have finished, before their
+    // delivery, with the number finished so far; optional.
     std::function<void(std::size_t finished)> progress;
 };
 
