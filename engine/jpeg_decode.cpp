@@ -1,0 +1,182 @@
+#include "jpeg_decode.h"
+
+#include "errors.h"
+#include "exif_orientation.h"
+#include "jpeg_error_manager.h"
+
+#include <cstring>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace fotoschlank {
+
+namespace {
+
+using jpeg_internal::ErrorManager;
+
+struct Decoder {
+    jpeg_decompress_struct cinfo;
+    ErrorManager err;
+};
+
+// The setjmp steps below hold no object with a destructor: a fatal libjpeg
+// error jumps back into them and they report its code (0 is success).
+
+int readHeader(Decoder& d, const std::uint8_t* data, std::size_t size)
+{
+    if (setjmp(d.err.jump))
+        return d.err.code;
+    jpeg_mem_src(&d.cinfo, data, static_cast<unsigned long>(size));
+    jpeg_save_markers(&d.cinfo, JPEG_APP0 + 1, 0xFFFF);  // only to read the orientation
+    jpeg_read_header(&d.cinfo, TRUE);
+
+    d.cinfo.scale_num = 1;
+    d.cinfo.scale_denom = 1;
+    switch (d.cinfo.out_color_space) {
+    case JCS_GRAYSCALE:
+        d.cinfo.quantize_colors = TRUE;
+        d.cinfo.desired_number_of_colors = 236;
+        break;
+    case JCS_RGB:
+    case JCS_CMYK:
+        d.cinfo.quantize_colors = FALSE;
+        break;
+    default:
+        // libjpeg converts what it can and refuses the rest with its own code.
+        d.cinfo.out_color_space = JCS_RGB;
+        d.cinfo.quantize_colors = FALSE;
+        break;
+    }
+    d.cinfo.dct_method = JDCT_FLOAT;
+    d.cinfo.do_fancy_upsampling = TRUE;
+    d.cinfo.do_block_smoothing = TRUE;
+    d.cinfo.dither_mode = JDITHER_FS;
+    d.cinfo.two_pass_quantize = TRUE;
+    d.cinfo.buffered_image = FALSE;
+    jpeg_calc_output_dimensions(&d.cinfo);
+    return 0;
+}
+
+// Adobe writes CMYK inverted (0 = full ink); other writers store plain CMYK.
+void cmykRowToRgb(const JSAMPLE* cmyk, std::uint8_t* rgb, JDIMENSION width, bool inverted)
+{
+    for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
+        unsigned c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
+        if (!inverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        rgb[0] = static_cast<std::uint8_t>((c * k + 127) / 255);
+        rgb[1] = static_cast<std::uint8_t>((m * k + 127) / 255);
+        rgb[2] = static_cast<std::uint8_t>((y * k + 127) / 255);
+    }
+}
+
+struct Target {
+    std::uint8_t* pixels;
+    std::size_t stride;
+    JSAMPLE* cmykRow;  // one row of four samples per pixel, for CMYK output
+    std::uint8_t* palette;
+    int paletteSize;
+};
+
+int readPixels(Decoder& d, Target& t)
+{
+    if (setjmp(d.err.jump))
+        return d.err.code;
+    jpeg_start_decompress(&d.cinfo);
+    if (d.cinfo.quantize_colors) {
+        t.paletteSize = d.cinfo.actual_number_of_colors;
+        for (int i = 0; i < t.paletteSize; ++i)
+            t.palette[i] = d.cinfo.colormap[0][i];
+    }
+    const bool cmyk = d.cinfo.out_color_space == JCS_CMYK;
+    const bool inverted = d.cinfo.saw_Adobe_marker;
+    constexpr int kBatch = 16;
+    JSAMPROW rows[kBatch];
+    while (d.cinfo.output_scanline < d.cinfo.output_height) {
+        const JDIMENSION y = d.cinfo.output_scanline;
+        if (cmyk) {
+            rows[0] = t.cmykRow;
+            jpeg_read_scanlines(&d.cinfo, rows, 1);
+            cmykRowToRgb(t.cmykRow, t.pixels + t.stride * y, d.cinfo.output_width, inverted);
+            continue;
+        }
+        const JDIMENSION left = d.cinfo.output_height - y;
+        const int n = left < JDIMENSION(kBatch) ? static_cast<int>(left) : kBatch;
+        for (int i = 0; i < n; ++i)
+            rows[i] = t.pixels + t.stride * (y + JDIMENSION(i));
+        jpeg_read_scanlines(&d.cinfo, rows, static_cast<JDIMENSION>(n));
+    }
+    jpeg_finish_decompress(&d.cinfo);
+    return 0;
+}
+
+class DecoderGuard {
+public:
+    explicit DecoderGuard(Decoder& d) : d_(&d) {}
+    ~DecoderGuard() { release(); }
+    DecoderGuard(const DecoderGuard&) = delete;
+    DecoderGuard& operator=(const DecoderGuard&) = delete;
+    void release()
+    {
+        if (d_)
+            jpeg_destroy_decompress(&d_->cinfo);
+        d_ = nullptr;
+    }
+
+private:
+    Decoder* d_;
+};
+
+int orientationOf(const jpeg_decompress_struct& cinfo)
+{
+    for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next) {
+        if (m->marker == JPEG_APP0 + 1 && m->data_length >= 6 && std::memcmp(m->data, "Exif\0\0", 6) == 0)
+            return exifOrientation(m->data, m->data_length);
+    }
+    return 1;
+}
+
+}  // namespace
+
+DecodedJpeg decodeJpeg(const std::uint8_t* data, std::size_t size)
+{
+    Decoder d{};
+    d.cinfo.err = jpeg_internal::installErrorManager(d.err);
+    jpeg_create_decompress(&d.cinfo);
+    DecoderGuard guard(d);
+
+    if (const int code = readHeader(d, data, size)) {
+        guard.release();
+        throw EJPEG(code);
+    }
+
+    const bool gray = d.cinfo.out_color_space == JCS_GRAYSCALE;
+    const int width = static_cast<int>(d.cinfo.output_width);
+    const int height = static_cast<int>(d.cinfo.output_height);
+    // Refuse a giant bitmap before libjpeg allocates its own buffers for it.
+    checkBitmapSize(d.cinfo.output_width, d.cinfo.output_height, gray ? 1 : 3);
+
+    DecodedJpeg result;
+    result.orientation = orientationOf(d.cinfo);
+    result.picture = Picture::allocate(width, height, gray ? PixelFormat::Gray8 : PixelFormat::Rgb24);
+
+    std::vector<JSAMPLE> cmykRow;
+    if (d.cinfo.out_color_space == JCS_CMYK)
+        cmykRow.resize(std::size_t(width) * 4);
+
+    Target target{result.picture.row(0), result.picture.stride(), cmykRow.data(),
+                  result.picture.palette().data(), 0};
+    if (const int code = readPixels(d, target)) {
+        guard.release();
+        throw EJPEG(code);
+    }
+    result.picture.setPaletteSize(target.paletteSize);
+    return result;
+}
+
+}  // namespace fotoschlank
