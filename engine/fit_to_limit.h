@@ -1,0 +1,16 @@
+// The picture as it goes to the encoder: upright as its Exif orientation
+// says, and scaled down so that neither side exceeds the pixel limit.
+#pragma once
+
+#include "picture.h"
+
+namespace fotoschlank {
+
+// The size rules apply to the upright picture. Scaling happens before the
+// turn, on the stored rows (the box reduction is exact in integers, so the
+// order does not change a single value), and the turn then only moves the
+// small picture. Within the limit the picture keeps its format (Gray8 stays
+// Gray8); scaled, it is Rgb24.
+Picture AendereBildGroesse(Picture picture, int orientation, int limit);
+
+}  // namespace fotoschlank
