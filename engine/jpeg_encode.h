@@ -1,0 +1,21 @@
+// Encoding a picture into a baseline JFIF file in memory, as the window's
+// picture class does: RGB input, libjpeg's defaults, the standard tables
+// scaled to the quality (baseline forced), float forward DCT, all tables
+// written, no metadata.
+#pragma once
+
+#include "picture.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace fotoschlank {
+
+// Replaces the contents of `out` with the encoding of `picture` at `quality`
+// (libjpeg's 1..100). An empty picture gives zero bytes without calling
+// libjpeg. A Gray8 picture is expanded through its palette. Throws EJPEG for a
+// libjpeg error and EOutOfMemory "Expandieren des Speicher-Stream wegen
+// Speichermangel nicht möglich" when the memory for the bytes runs out.
+void encodeJpeg(const Picture& picture, int quality, std::vector<std::uint8_t>& out);
+
+}  // namespace fotoschlank
