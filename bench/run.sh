@@ -5,7 +5,8 @@
 #   - ImageMagick: convert IN -resize '1024x1024>' -define jpeg:extent=200kb OUT,
 #   - vipsthumbnail IN --size 1024 (shrinks while decoding, so below the floor).
 # Each command runs BENCH_REPEATS times (default 3) per file; the table shows
-# the median wall time and the highest peak resident memory. Every tool runs on
+# the median wall time, the median CPU time (user+system) and the highest peak
+# resident memory. Every tool runs on
 # one thread, as fotoschlank-batch --jobs 1 does. This measures, it asserts
 # nothing. The photos come from Debian's lomiri wallpaper packages, fetched into
 # bench/data/ (not part of the repository).
@@ -32,6 +33,8 @@ jpeg_size() {
   rdjpgcom -verbose "$1" 2>/dev/null | sed -n 's/^JPEG image is \([0-9]*\)w \* \([0-9]*\)h.*/\1 \2/p'
 }
 mb() { awk -v k="$1" 'BEGIN { if (k == "NA") print "NA"; else printf "%.0f", k / 1024 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a + 0 > 0 && b + 0 > 0) printf "%.2f", a / b; else print "NA" }'; }
+cell() { printf '%s/%s %sMB' "$1" "$2" "$(mb "$3")"; }
 
 # --- photos ------------------------------------------------------------------
 photos=("$@")
@@ -71,30 +74,41 @@ batch=$root/build/bench/cli/fotoschlank-batch
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# measure LABEL CMD...: runs CMD $repeats times; prints "median_seconds peak_kB".
+# measure CMD...: runs CMD $repeats times; prints "wall_s cpu_s peak_kB": the
+# medians of wall time and of user+system CPU time, and the highest peak RSS.
+# On a shared machine the CPU time is the steadier figure of the two.
 measure() {
-  local times=() peak=0 t m
+  local walls=() cpus=() peak=0 e m u s
   for ((r = 0; r < repeats; r++)); do
-    /usr/bin/time -f '%e %M' -o "$work/time" "$@" >/dev/null 2>"$work/stderr" || {
+    /usr/bin/time -f '%e %M %U %S' -o "$work/time" "$@" >/dev/null 2>"$work/stderr" || {
       echo "fehlgeschlagen: $* ($(head -c 300 "$work/stderr"))" >&2
-      echo "NA NA"
+      echo "NA NA NA"
       return
     }
-    read -r t m < <(tail -n 1 "$work/time")
-    times+=("$t")
+    read -r e m u s < <(tail -n 1 "$work/time")
+    walls+=("$e")
+    cpus+=("$(awk -v u="$u" -v s="$s" 'BEGIN { print u + s }')")
     [ "$m" -gt "$peak" ] && peak=$m
   done
-  printf '%s\n' "${times[@]}" | sort -g | awk -v p="$peak" '{a[NR] = $1} END {
-    med = (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2
-    printf "%.3f %d\n", med, p }'
+  printf '%s %s\n' "$(median "${walls[@]}")" "$(median "${cpus[@]}")" | tr '\n' ' '
+  echo "$peak"
+}
+
+median() {
+  printf '%s\n' "$@" | sort -g | awk '{a[NR] = $1} END {
+    printf "%.3f\n", (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'
 }
 
 mkdir -p "$results"
 table=$results/bench-$(date -u +%Y%m%dT%H%M%SZ).tsv
-printf 'photo\tMP\tbytes\tengine_s\tdjpeg_s\tconvert_s\tvips_s\tengine_MB\tdjpeg_MB\tconvert_MB\tvips_MB\tengine_result\n' >"$table"
+printf 'photo\tMP\tbytes' >"$table"
+for tool in engine djpeg convert vips; do printf '\t%s_wall_s\t%s_cpu_s\t%s_MB' $tool $tool $tool >>"$table"; done
+printf '\tengine_result\n' >>"$table"
 
-printf '%-34s %5s %8s %8s %8s %8s %7s %7s | %6s %6s %6s %6s\n' \
-  photo MP engine djpeg convert vips eng/dj conv/eng engMB djMB convMB vipsMB
+echo "Median aus $repeats Läufen je Befehl: Wandzeit / CPU-Zeit (user+sys) in s, Spitzenspeicher in MB" >&2
+header='%-28s %5s | %-17s %-17s %-17s %-17s | %-11s %-11s\n'
+# shellcheck disable=SC2059
+printf "$header" photo MP engine djpeg convert vips "eng/djpeg" "convert/eng"
 for photo in "${photos[@]}"; do
   name=$(basename "$photo")
   one=$work/one
@@ -105,21 +119,22 @@ for photo in "${photos[@]}"; do
   mp=$(awk -v w="$w" -v h="$h" 'BEGIN { printf "%.1f", w * h / 1e6 }')
   bytes=$(stat -c %s "$in")
 
-  read -r e_s e_k < <(measure "$batch" --jobs 1 "$one")
+  read -r e_w e_c e_k < <(measure "$batch" --jobs 1 "$one")
   engine_line=$("$batch" --jobs 1 "$one" | cut -f2- | tr '\t' ' ')
-  read -r d_s d_k < <(measure djpeg -dct float -outfile /dev/null "$in")
-  read -r c_s c_k < <(measure "$convert_bin" "$in" -resize '1024x1024>' -define jpeg:extent=200kb "$work/convert.jpg")
-  read -r v_s v_k < <(measure vipsthumbnail "$in" --size 1024 -o "$work/vips.jpg")
+  read -r d_w d_c d_k < <(measure djpeg -dct float -outfile /dev/null "$in")
+  read -r c_w c_c c_k < <(measure "$convert_bin" "$in" -resize '1024x1024>' -define jpeg:extent=200kb "$work/convert.jpg")
+  read -r v_w v_c v_k < <(measure vipsthumbnail "$in" --size 1024 -o "$work/vips.jpg")
 
-  ratios=$(awk -v e="$e_s" -v d="$d_s" -v c="$c_s" 'BEGIN {
-    printf "%.2f %.2f", (d > 0 ? e / d : 0), (e > 0 ? c / e : 0) }')
-  read -r r_ed r_ce <<<"$ratios"
-  printf '%-34.34s %5s %8s %8s %8s %8s %7s %7s | %6s %6s %6s %6s\n' \
-    "$name" "$mp" "$e_s" "$d_s" "$c_s" "$v_s" "$r_ed" "$r_ce" \
-    "$(mb "$e_k")" "$(mb "$d_k")" "$(mb "$c_k")" "$(mb "$v_k")"
-  printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$mp" "$bytes" \
-    "$e_s" "$d_s" "$c_s" "$v_s" "$(mb "$e_k")" "$(mb "$d_k")" "$(mb "$c_k")" "$(mb "$v_k")" \
-    "$engine_line" >>"$table"
+  # shellcheck disable=SC2059
+  printf "$header" "${name:0:28}" "$mp" "$(cell "$e_w" "$e_c" "$e_k")" "$(cell "$d_w" "$d_c" "$d_k")" \
+    "$(cell "$c_w" "$c_c" "$c_k")" "$(cell "$v_w" "$v_c" "$v_k")" \
+    "$(ratio "$e_w" "$d_w")/$(ratio "$e_c" "$d_c")" "$(ratio "$c_w" "$e_w")/$(ratio "$c_c" "$e_c")"
+  printf '%s\t%s\t%s' "$name" "$mp" "$bytes" >>"$table"
+  for t in "$e_w $e_c $e_k" "$d_w $d_c $d_k" "$c_w $c_c $c_k" "$v_w $v_c $v_k"; do
+    read -r tw tc tk <<<"$t"
+    printf '\t%s\t%s\t%s' "$tw" "$tc" "$(mb "$tk")" >>"$table"
+  done
+  printf '\t%s\n' "$engine_line" >>"$table"
 done
 
 # --- summary -------------------------------------------------------------------
@@ -129,17 +144,21 @@ awk -F'\t' '
       t = arr[j]; arr[j] = arr[j - 1]; arr[j - 1] = t }
     return (n % 2) ? arr[(n + 1) / 2] : (arr[n / 2] + arr[n / 2 + 1]) / 2
   }
-  NR > 1 && $4 != "NA" && $5 != "NA" && $6 != "NA" {
-    n++; e[n] = $4; d[n] = $5; c[n] = $6; v[n] = $7
-    ed[n] = $4 / $5; ce[n] = $6 / $4
-    if ($8 > em) em = $8; if ($9 > dm) dm = $9; if ($10 > cm) cm = $10; if ($11 > vm) vm = $11
+  NR > 1 && $4 != "NA" && $7 != "NA" && $10 != "NA" {
+    n++
+    ew[n] = $4; ec[n] = $5; dw[n] = $7; dc[n] = $8; cw[n] = $10; cc[n] = $11; vw[n] = $13; vc[n] = $14
+    edw[n] = $4 / $7; edc[n] = $5 / $8; cew[n] = $10 / $4; cec[n] = $11 / $5
+    if ($6 > em) em = $6; if ($9 > dm) dm = $9; if ($12 > cm) cm = $12; if ($15 > vm) vm = $15
   }
   END {
     if (n == 0) { print "keine vollständigen Messungen"; exit }
-    me = median(e, n); md = median(d, n); mc = median(c, n); mv = median(v, n)
-    printf "\n%d Fotos, Median je Datei (s): engine %.3f  djpeg %.3f  convert %.3f  vips %.3f\n", n, me, md, mc, mv
-    printf "engine/djpeg: %.2f (Median der Quotienten je Datei %.2f; Ziel <= 1.5)\n", me / md, median(ed, n)
-    printf "convert/engine: %.2f (Median der Quotienten je Datei %.2f; Ziel >= 4)\n", mc / me, median(ce, n)
+    printf "\n%d Fotos. Median je Datei, Wandzeit / CPU-Zeit in s:\n", n
+    printf "  engine %.3f / %.3f   djpeg %.3f / %.3f   convert %.3f / %.3f   vips %.3f / %.3f\n",
+      median(ew, n), median(ec, n), median(dw, n), median(dc, n), median(cw, n), median(cc, n), median(vw, n), median(vc, n)
+    printf "engine/djpeg (Ziel <= 1.5): Wandzeit %.2f, CPU %.2f (Median der Quotienten je Datei %.2f / %.2f)\n",
+      median(ew, n) / median(dw, n), median(ec, n) / median(dc, n), median(edw, n), median(edc, n)
+    printf "convert/engine (Ziel >= 4): Wandzeit %.2f, CPU %.2f (Median der Quotienten je Datei %.2f / %.2f)\n",
+      median(cw, n) / median(ew, n), median(cc, n) / median(ec, n), median(cew, n), median(cec, n)
     printf "höchster Spitzenspeicher (MB): engine %d  djpeg %d  convert %d  vips %d\n", em, dm, cm, vm
   }' "$table"
 echo "Tabelle: $table"
