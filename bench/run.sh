@@ -6,9 +6,8 @@
 #   - vipsthumbnail IN --size 1024 (shrinks while decoding, so below the floor).
 # Each command runs BENCH_REPEATS times (default 3) per file; the table shows
 # the median wall time, the median CPU time (user+system) and the highest peak
-# resident memory. Every tool runs on
-# one thread, as fotoschlank-batch --jobs 1 does. This measures, it asserts
-# nothing. The photos come from Debian's lomiri wallpaper packages, fetched into
+# resident memory. Every tool runs on one thread, as fotoschlank-batch --jobs 1
+# does. This measures, it asserts nothing. The photos come from Debian's lomiri wallpaper packages, fetched into
 # bench/data/ (not part of the repository).
 #
 #   bench/run.sh [PHOTO.jpg ...]     (no arguments: every wallpaper of 5-20 MP)
