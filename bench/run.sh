@@ -45,7 +45,7 @@ if [ ${#photos[@]} -eq 0 ]; then
   fi
   for deb in "$data"/*.deb; do
     dir=$data/unpacked/$(basename "$deb" .deb)
-    [ -d "$dir" ] || dpkg -x "$deb" "$dir"
+    [ -d "$dir" ] || { mkdir -p "$dir" && dpkg -x "$deb" "$dir"; }
   done
   declare -A seen=()
   while IFS= read -r -d '' f; do
