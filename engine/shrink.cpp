@@ -1,0 +1,148 @@
+#include "shrink.h"
+
+#include "atomic_file.h"
+#include "errors.h"
+#include "fit_to_limit.h"
+#include "jpeg_decode.h"
+#include "jpeg_encode.h"
+#include "quality_search.h"
+#include "str_to_int.h"
+#include "system_errors.h"
+
+#include <cerrno>
+#include <new>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fotoschlank {
+
+namespace {
+
+// Opens the source for reading only (a read-only photo is shrunk like any
+// other), takes its length and closes it again.
+std::int64_t measureSource(const std::string& quelle)
+{
+    const int fd = ::open(quelle.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        throwInOutError(errno);
+    struct stat st {};
+    int failure = 0;
+    if (::fstat(fd, &st) != 0)
+        failure = errno;
+    else if (S_ISDIR(st.st_mode))
+        failure = EISDIR;  // a folder named *.jpg: "Dateizugriff verweigert"
+    if (::close(fd) != 0 && failure == 0)
+        failure = errno;
+    if (failure != 0)
+        throwInOutError(failure);
+    return static_cast<std::int64_t>(st.st_size);
+}
+
+std::string expandedPath(const std::string& path)
+{
+    if (!path.empty() && path.front() == '/')
+        return path;
+    std::vector<char> cwd(4096);
+    while (!::getcwd(cwd.data(), cwd.size())) {
+        if (errno != ERANGE)
+            return path;
+        cwd.resize(cwd.size() * 2);
+    }
+    return std::string(cwd.data()) + "/" + path;
+}
+
+[[noreturn]] void cannotOpen(const std::string& quelle, int errnum)
+{
+    throw EFOpenError("Datei " + expandedPath(quelle) + " kann nicht geöffnet werden. " + systemErrorText(errnum));
+}
+
+std::vector<std::uint8_t> readWholeFile(const std::string& quelle)
+{
+    const int fd = ::open(quelle.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        cannotOpen(quelle, errno);
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        cannotOpen(quelle, errno);
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
+        std::size_t used = 0;
+        for (;;) {
+            if (used == bytes.size())
+                bytes.resize(bytes.size() * 2);
+            const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                cannotOpen(quelle, errno);
+            if (n == 0)
+                break;
+            used += std::size_t(n);
+        }
+        bytes.resize(used);
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory("Expandieren des Speicher-Stream wegen Speichermangel nicht möglich");
+    }
+    return bytes;
+}
+
+std::int64_t sizeTargetBytes(const FieldTexts& fields)
+{
+    return std::int64_t{StrToInt(fields.sizeTargetKb())} * 1000;
+}
+
+}  // namespace
+
+ShrinkResult VerkleinereDatei(const std::string& Quelle, const std::string& Ziel, const FieldTexts& fields)
+{
+    const std::int64_t length = measureSource(Quelle);
+    const std::int64_t target = sizeTargetBytes(fields);
+
+    ShrinkResult result;
+    if (length <= target) {
+        try {
+            result.bytes = copyFileAtomically(Quelle, Ziel);
+        } catch (const Error& e) {
+            result.copyFailed = true;
+            result.copyError = e.what();
+        }
+        return result;
+    }
+
+    Picture picture;
+    int orientation = 1;
+    {
+        const std::vector<std::uint8_t> bytes = readWholeFile(Quelle);
+        DecodedJpeg decoded = decodeJpeg(bytes.data(), bytes.size());
+        picture = std::move(decoded.picture);
+        orientation = decoded.orientation;
+    }
+    // Read only now, so that an invalid limit is reported after decoding.
+    const int limit = StrToInt(fields.pixelLimit());
+    picture = AendereBildGroesse(std::move(picture), orientation, limit);
+
+    std::vector<std::uint8_t> buffer;
+    const SearchResult search = searchQuality(sizeTargetBytes(fields), [&](int quality) {
+        encodeJpeg(picture, quality, buffer);
+        return static_cast<std::uint64_t>(buffer.size());
+    });
+    writeFileAtomically(Ziel, buffer.data(), buffer.size());
+
+    result.reencoded = true;
+    result.quality = search.quality;
+    result.bytes = buffer.size();
+    result.width = picture.width();
+    result.height = picture.height();
+    return result;
+}
+
+}  // namespace fotoschlank
