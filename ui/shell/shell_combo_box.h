@@ -5,7 +5,10 @@
 #pragma once
 
 #include <QComboBox>
+#include <QPointer>
 #include <QString>
+
+#include "folder_listing.h"
 
 namespace fotoschlank {
 
@@ -27,10 +30,22 @@ public:
     // Rebuilds the entries around `path` and selects it without raising change().
     void setFolder(const QString& path);
 
+    // Item data of each entry: the folder's path and its depth below the Desktop.
+    static constexpr int PathRole = Qt::UserRole + 1;
+    static constexpr int DepthRole = Qt::UserRole + 2;
+
 signals:
     // The user picked an entry (also the one already chosen): the window
     // binds its JPEG count to it.
     void change();
+
+private:
+    void pick(int index);
+    void rebuild(const QString& folder);
+    void addEntry(const ShellItem& folder, int depth, bool isDrive = false);
+
+    QString chosen_;
+    QPointer<ShellListView> listView_;
 };
 
 }  // namespace fotoschlank

@@ -5,8 +5,17 @@
 
 #include <functional>
 
+#include <QList>
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QString>
 #include <QTreeWidget>
+
+#include "folder_listing.h"
+#include "shell_item_look.h"
+
+class QFileSystemWatcher;
+class QTimer;
 
 namespace fotoschlank {
 
@@ -43,10 +52,53 @@ public:
     // replace it with a recorder.
     void setOpener(Opener opener);
 
+    // Where a refused rename is reported ("Umbenennen nach <Name> ist
+    // fehlgeschlagen", without the full stop). The window sets it to its error
+    // box once at start-up; until then a plain message box of ours is used.
+    using ErrorReporter = std::function<void(const QString& message)>;
+    static void setErrorReporter(ErrorReporter reporter);
+
 signals:
     // Raised after a double click has done its own action (switch folder or
     // open file): the window binds its JPEG count to it.
     void dblClick();
+
+protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+protected slots:
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    friend class RenameDelegate;
+
+    void fill();
+    QTreeWidgetItem* makeRow(const ShellItem& item);
+    void watch();
+    void queueRefresh();
+    int firstSelectedRow() const;
+    void openItem(int k);
+    void goUp();
+    bool canRename(int k) const;
+    // Renames item k on disk; a refusal is reported after the editor has closed.
+    void renameItem(int k, const QString& newName);
+    void moveItemToTrash(int k);
+    static void report(const QString& message);
+
+    QString folder_;
+    QList<ShellItem> items_;
+    bool folderIsFileSystem_ = false;
+    QPointer<ShellComboBox> comboBox_;
+    Opener opener_;
+    QFileSystemWatcher* watcher_ = nullptr;
+    bool refreshQueued_ = false;
+    bool refreshAfterEdit_ = false;
+    QTimer* slowClickEdit_ = nullptr;
+    QPersistentModelIndex slowClickIndex_;
+    ShellIconCache icons_;
 };
 
 }  // namespace fotoschlank

@@ -1,0 +1,199 @@
+// The folder chooser: its entries, its path reading, and how a pick moves the
+// view and runs the count.
+#include <memory>
+
+#include <QAbstractItemView>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "shell_test_support.h"
+
+using fotoschlank::ShellComboBox;
+using fotoschlank::test::kDesignCaption;
+using fotoschlank::test::makeFolder;
+using fotoschlank::test::ShellWindow;
+
+namespace {
+
+struct Entry {
+    QString path;
+    int depth;
+};
+
+QList<Entry> entriesOf(const ShellComboBox& combo)
+{
+    QList<Entry> entries;
+    for (int i = 0; i < combo.count(); ++i)
+        entries.append({combo.itemData(i, ShellComboBox::PathRole).toString(),
+                        combo.itemData(i, ShellComboBox::DepthRole).toInt()});
+    return entries;
+}
+
+int indexOf(const ShellComboBox& combo, const QString& path)
+{
+    return combo.findData(path, ShellComboBox::PathRole);
+}
+
+}  // namespace
+
+class ShellComboBoxTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        desktop_ = QDir::homePath() + "/Desktop";
+        w_ = std::make_unique<ShellWindow>();
+        QVERIFY(QTest::qWaitForWindowExposed(&w_->window));
+    }
+
+    void cleanup() { w_.reset(); }
+
+    void settings()
+    {
+        QCOMPARE(w_->combo->maxVisibleItems(), 8);
+        QVERIFY(!w_->combo->isEditable());
+        QVERIFY(!w_->combo->itemIcon(0).isNull());
+    }
+
+    void path_readings()
+    {
+        QCOMPARE(w_->combo->path(), desktop_);
+        QCOMPARE(w_->combo->itemText(0), QStringLiteral("Desktop"));
+        w_->combo->setCurrentIndex(-1);
+        QCOMPARE(w_->combo->path(), QString());
+
+        const QString folder = makeFolder(desktop_ + "/Lesen");
+        w_->view->showFolder(folder);
+        QCOMPARE(w_->combo->path(), folder);
+        QCOMPARE(w_->combo->currentText(), QStringLiteral("Lesen"));
+        w_->view->showFolder(QStringLiteral("Computer"));
+        QCOMPARE(w_->combo->path(), QStringLiteral("Computer"));
+        QVERIFY(w_->paths().contains(QStringLiteral("/")));
+    }
+
+    void entries_showTheWayDownIndentedByDepth()
+    {
+        const QString deep = makeFolder(desktop_ + "/Reise/Tag 1/Fotos");
+        makeFolder(desktop_ + "/Anderes");
+        w_->view->showFolder(deep);
+        const QList<Entry> entries = entriesOf(*w_->combo);
+
+        QCOMPARE(entries.first().path, desktop_);
+        QCOMPARE(entries.first().depth, 0);
+        const int reise = indexOf(*w_->combo, desktop_ + "/Reise");
+        QVERIFY(reise > 0);
+        QCOMPARE(entries.at(reise).depth, 1);
+        QCOMPARE(entries.at(reise + 1).path, desktop_ + "/Reise/Tag 1");
+        QCOMPARE(entries.at(reise + 1).depth, 2);
+        QCOMPARE(entries.at(reise + 2).path, deep);
+        QCOMPARE(entries.at(reise + 2).depth, 3);
+        QCOMPARE(w_->combo->currentIndex(), reise + 2);
+        QCOMPARE(w_->combo->currentText(), QStringLiteral("Fotos"));
+
+        // The Desktop's other folders, the home folder, Computer and its drives.
+        QCOMPARE(entries.at(indexOf(*w_->combo, desktop_ + "/Anderes")).depth, 1);
+        QCOMPARE(entries.at(indexOf(*w_->combo, QDir::homePath())).depth, 1);
+        const int computer = indexOf(*w_->combo, QStringLiteral("Computer"));
+        QVERIFY(computer > 0);
+        QCOMPARE(entries.at(computer).depth, 1);
+        QCOMPARE(entries.at(computer + 1).path, QStringLiteral("/"));
+        QCOMPARE(entries.at(computer + 1).depth, 2);
+    }
+
+    void entries_outsideTheHomeGoThroughComputer()
+    {
+        w_->view->showFolder(QStringLiteral("/usr/share"));
+        const QList<Entry> entries = entriesOf(*w_->combo);
+        const int share = w_->combo->currentIndex();
+        QCOMPARE(entries.at(share).path, QStringLiteral("/usr/share"));
+        QCOMPARE(entries.at(share - 1).path, QStringLiteral("/usr"));
+        QCOMPARE(entries.at(share - 1).depth + 1, entries.at(share).depth);
+        const int computer = indexOf(*w_->combo, QStringLiteral("Computer"));
+        QVERIFY(computer < share - 1);
+        QCOMPARE(entries.at(share).depth, 4);  // Desktop, Computer, drive, /usr, /usr/share
+    }
+
+    void pick_movesTheViewFirstThenCounts()
+    {
+        // The chooser lists the Desktop's folders as they were when it was last rebuilt.
+        const QString folder = makeFolder(desktop_ + "/Gewaehlt", {"a.jpg", "b.jpg", "c.txt"});
+        w_ = std::make_unique<ShellWindow>();
+        QSignalSpy changes(w_->combo, &ShellComboBox::change);
+        pickByPopup(indexOf(*w_->combo, folder));
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(w_->view->folderPath(), folder);
+        QCOMPARE(w_->combo->path(), folder);
+        QCOMPARE(w_->label->text(), QStringLiteral("Anzahl der JPG-Dateien = 2"));
+    }
+
+    void repick_countsWithoutRefilling()
+    {
+        const QString folder = makeFolder(desktop_ + "/Nochmal", {"a.jpg"});
+        w_->view->showFolder(folder);
+        QSignalSpy refills(w_->view->model(), &QAbstractItemModel::modelReset);
+        pickByPopup(w_->combo->currentIndex());
+        QCOMPARE(w_->label->text(), QStringLiteral("Anzahl der JPG-Dateien = 1"));
+        QCOMPARE(refills.count(), 0);
+        QCOMPARE(w_->view->folderPath(), folder);
+        QCOMPARE(w_->combo->path(), folder);
+    }
+
+    void arrowsInOpenDropDown_leaveChooserAndViewTogether()
+    {
+        QSignalSpy changes(w_->combo, &ShellComboBox::change);
+        w_->combo->showPopup();
+        QAbstractItemView* list = w_->combo->view();
+        QTRY_VERIFY(list->isVisible());
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Down);
+        QVERIFY(list->currentIndex().row() != w_->combo->currentIndex());
+        QCOMPARE(w_->combo->path(), w_->view->folderPath());
+        QTest::keyClick(list, Qt::Key_Escape);
+        QTRY_VERIFY(!list->isVisible());
+        QCOMPARE(w_->combo->path(), desktop_);
+        QCOMPARE(w_->view->folderPath(), desktop_);
+        QCOMPARE(changes.count(), 0);
+        QCOMPARE(w_->label->text(), kDesignCaption);
+    }
+
+    void arrowOnClosedChooser_isAPick()
+    {
+        QTest::keyClick(w_->combo, Qt::Key_Down);
+        QCOMPARE(w_->combo->path(), w_->view->folderPath());
+        QVERIFY(w_->view->folderPath() != desktop_);
+        QVERIFY(w_->label->text().startsWith(QStringLiteral("Anzahl der JPG-Dateien = ")));
+    }
+
+    void startUpAndSwitches_neverRaiseChange()
+    {
+        ShellWindow other;
+        QSignalSpy changes(other.combo, &ShellComboBox::change);
+        const QString folder = makeFolder(desktop_ + "/Still", {"a.jpg"});
+        other.view->showFolder(folder);
+        other.select("a.jpg");
+        QTest::keyClick(other.view, Qt::Key_Backspace);
+        QCoreApplication::processEvents();
+        QCOMPARE(changes.count(), 0);
+        QCOMPARE(other.label->text(), kDesignCaption);
+    }
+
+private:
+    void pickByPopup(int index)
+    {
+        QVERIFY(index >= 0);
+        w_->combo->showPopup();
+        QAbstractItemView* list = w_->combo->view();
+        QTRY_VERIFY(list->isVisible());
+        list->setCurrentIndex(list->model()->index(index, 0));
+        QTest::keyClick(list, Qt::Key_Return);
+        QTRY_VERIFY(!list->isVisible());
+    }
+
+    QString desktop_;
+    std::unique_ptr<ShellWindow> w_;
+};
+
+SHELL_TEST_MAIN(ShellComboBoxTest)
+#include "shell_combo_box_test.moc"

@@ -1,0 +1,353 @@
+// The folder view with the JPEG count, driven as a user would drive it.
+#include <unistd.h>
+
+#include <memory>
+
+#include <QFileSystemWatcher>
+#include <QPointer>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "shell_folders.h"
+#include "shell_test_support.h"
+
+using fotoschlank::test::kDesignCaption;
+using fotoschlank::test::makeFolder;
+using fotoschlank::test::ShellWindow;
+
+class ShellListViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QVERIFY(temp_.isValid());
+        fotoschlank::ShellListView::setErrorReporter(
+            [this](const QString& message) { messages_.append(message); });
+        messages_.clear();
+        w_ = std::make_unique<ShellWindow>();
+        QVERIFY(QTest::qWaitForWindowExposed(&w_->window));
+    }
+
+    void cleanup() { w_.reset(); }
+
+    void startUp_showsDesktopWithoutCounting()
+    {
+        QCoreApplication::processEvents();
+        const QString desktop = QDir::homePath() + QStringLiteral("/Desktop");
+        QCOMPARE(w_->view->folderPath(), desktop);
+        QCOMPARE(w_->combo->path(), desktop);
+        QCOMPARE(w_->label->text(), kDesignCaption);
+        const QStringList names = w_->names();
+        QVERIFY(names.contains(QStringLiteral("Persönlicher Ordner")));
+        QVERIFY(names.contains(QStringLiteral("Computer")));
+        QVERIFY(w_->paths().contains(QDir::homePath()));
+        QVERIFY(w_->paths().contains(QStringLiteral("Computer")));
+    }
+
+    void count_data()
+    {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<int>("listed");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("name rule") << QStringList{"Foto.JPG", "foto.jpeg", "scan.jpg.bak", "bild.jpgx", "Urlaub.jpg/"}
+                                   << 5 << "Anzahl der JPG-Dateien = 4";
+        QTest::newRow("hidden jpeg") << QStringList{".versteckt.jpg", "sichtbar.jpg", ".ordner.jpg/"} << 1
+                                     << "Anzahl der JPG-Dateien = 1";
+        QTest::newRow("empty") << QStringList{} << 0 << "Anzahl der JPG-Dateien = 0";
+    }
+
+    void count()
+    {
+        QFETCH(QStringList, entries);
+        QFETCH(int, listed);
+        QFETCH(QString, caption);
+        const QString folder = makeFolder(temp_.filePath(QTest::currentDataTag()), entries);
+        w_->view->showFolder(folder);
+        QCOMPARE(w_->view->itemCount(), listed);
+        QCOMPARE(w_->label->text(), kDesignCaption);  // showing alone does not count
+        w_->doubleClickEmptyArea();
+        QCOMPARE(w_->label->text(), caption);
+        QCOMPARE(w_->view->folderPath(), folder);
+        QVERIFY(w_->opened.isEmpty());
+    }
+
+    void doubleClickOnSubfolder_countsTheSubfolder()
+    {
+        const QString folder = makeFolder(temp_.filePath("dbl"), {"oben.jpg", "Urlaub/"});
+        makeFolder(folder + "/Urlaub", {"a.jpg", "b.JPG", "c.jpg"});
+        w_->view->showFolder(folder);
+        w_->doubleClickRow("Urlaub");
+        QCOMPARE(w_->view->folderPath(), folder + "/Urlaub");
+        QCOMPARE(w_->combo->path(), folder + "/Urlaub");
+        QCOMPARE(w_->label->text(), QStringLiteral("Anzahl der JPG-Dateien = 3"));
+    }
+
+    void doubleClickOnFile_opensItAndCountsTheSameFolder()
+    {
+        const QString folder = makeFolder(temp_.filePath("file"), {"a.jpg", "b.jpg", "notiz.txt"});
+        w_->view->showFolder(folder);
+        w_->doubleClickRow("b.jpg");
+        QCOMPARE(w_->opened, QStringList{folder + "/b.jpg"});
+        QCOMPARE(w_->view->folderPath(), folder);
+        QCOMPARE(w_->label->text(), QStringLiteral("Anzahl der JPG-Dateien = 2"));
+    }
+
+    void doubleClickOnSelectedItem_doesNotStartRenaming()
+    {
+        const QString folder = makeFolder(temp_.filePath("slow"), {"a.jpg"});
+        w_->view->showFolder(folder);
+        w_->select("a.jpg");
+        w_->doubleClickRow("a.jpg");
+        QTest::qWait(QApplication::doubleClickInterval() + 200);
+        QVERIFY(!w_->editor());
+        QCOMPARE(w_->opened.size(), 1);
+    }
+
+    void secondClickOnSelectedItem_startsRenaming()
+    {
+        const QString folder = makeFolder(temp_.filePath("click"), {"a.jpg"});
+        w_->view->showFolder(folder);
+        w_->select("a.jpg");
+        QTest::mouseClick(w_->view->viewport(), Qt::LeftButton, {},
+                          w_->view->visualItemRect(w_->row("a.jpg")).center());
+        QTRY_VERIFY(w_->editor());
+        QCOMPARE(w_->editor()->text(), QStringLiteral("a.jpg"));
+    }
+
+    void keys_switchAndRefreshWithoutCounting()
+    {
+        const QString folder = makeFolder(temp_.filePath("keys"), {"a.jpg", "Unter/"});
+        makeFolder(folder + "/Unter", {"x.jpg", "y.jpg"});
+        w_->view->showFolder(folder);
+        w_->doubleClickEmptyArea();
+        const QString before = w_->label->text();
+        QCOMPARE(before, QStringLiteral("Anzahl der JPG-Dateien = 1"));
+
+        w_->select("Unter");
+        QTest::keyClick(w_->view, Qt::Key_Return);
+        QCOMPARE(w_->view->folderPath(), folder + "/Unter");
+        QCOMPARE(w_->combo->path(), folder + "/Unter");
+
+        w_->select("x.jpg");
+        QTest::keyClick(w_->view, Qt::Key_Enter);
+        QCOMPARE(w_->opened, QStringList{folder + "/Unter/x.jpg"});
+        QCOMPARE(w_->view->folderPath(), folder + "/Unter");
+
+        QTest::keyClick(w_->view, Qt::Key_Backspace);
+        QCOMPARE(w_->view->folderPath(), folder);
+        QCOMPARE(w_->combo->path(), folder);
+
+        QSignalSpy refills(w_->view->model(), &QAbstractItemModel::modelReset);
+        QTest::keyClick(w_->view, Qt::Key_F5);
+        QCOMPARE(refills.count(), 1);
+        QCOMPARE(w_->label->text(), before);
+    }
+
+    void backspace_goesUpTheWayFromTheDesktop_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        const QString home = QDir::homePath();
+        const QString desktop = home + "/Desktop";
+        QTest::newRow("Desktop stays") << desktop << desktop;
+        QTest::newRow("below Desktop") << desktop + "/Ordner" << desktop;
+        QTest::newRow("home to Desktop") << home << desktop;
+        QTest::newRow("Computer to Desktop") << QStringLiteral("Computer") << desktop;
+        QTest::newRow("root to Computer") << QStringLiteral("/") << QStringLiteral("Computer");
+        QTest::newRow("system folder") << QStringLiteral("/usr/share") << QStringLiteral("/usr");
+    }
+
+    void backspace_goesUpTheWayFromTheDesktop()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        if (from.endsWith("/Ordner"))
+            makeFolder(from);
+        w_->view->showFolder(from);
+        QTest::keyClick(w_->view, Qt::Key_Backspace);
+        QCOMPARE(w_->view->folderPath(), to);
+        QCOMPARE(w_->combo->path(), to);
+        QCOMPARE(w_->label->text(), kDesignCaption);
+    }
+
+    void sorting_foldersFirstInNaturalOrder()
+    {
+        const QString folder =
+            makeFolder(temp_.filePath("sort"), {"bild10.jpg", "Bild2.jpg", "a.txt", "zeta/", "Alpha/", "Ordner10/",
+                                                "ordner9/", "Ähre.jpg", "Zebra.jpg"});
+        w_->view->showFolder(folder);
+        const QStringList expected{"Alpha",     "ordner9",   "Ordner10", "zeta",     "a.txt",
+                                   "Ähre.jpg", "Bild2.jpg", "bild10.jpg", "Zebra.jpg"};
+        QCOMPARE(w_->names(), expected);
+        QCOMPARE(w_->paths().first(), folder + "/Alpha");
+    }
+
+    void changeOnDisk_appearsWithoutCounting()
+    {
+        const QString folder = makeFolder(temp_.filePath("watch"), {"alt.jpg"});
+        w_->view->showFolder(folder);
+        w_->doubleClickEmptyArea();
+        QCOMPARE(w_->label->text(), QStringLiteral("Anzahl der JPG-Dateien = 1"));
+
+        QVERIFY(QFile::copy(folder + "/alt.jpg", folder + "/neu.jpg"));
+        QTRY_COMPARE(w_->view->itemCount(), 2);
+        QVERIFY(w_->paths().contains(folder + "/neu.jpg"));
+        QVERIFY(QFile::rename(folder + "/alt.jpg", folder + "/umbenannt.jpg"));
+        QTRY_VERIFY(w_->paths().contains(folder + "/umbenannt.jpg"));
+        QVERIFY(QFile::remove(folder + "/neu.jpg"));
+        QTRY_COMPARE(w_->view->itemCount(), 1);
+        QCOMPARE(w_->label->text(), QStringLiteral("Anzahl der JPG-Dateien = 1"));
+    }
+
+    void watcher_followsTheShownFolderAndEndsWithTheView()
+    {
+        const QString first = makeFolder(temp_.filePath("w1"));
+        const QString second = makeFolder(temp_.filePath("w2"));
+        auto* watcher = w_->view->findChild<QFileSystemWatcher*>();
+        QVERIFY(watcher);
+        QCOMPARE(watcher->directories(), QStringList{w_->view->folderPath()});
+        w_->view->showFolder(first);
+        QCOMPARE(watcher->directories(), QStringList{first});
+        w_->view->showFolder(second);
+        QCOMPARE(watcher->directories(), QStringList{second});
+        w_->view->showFolder(QStringLiteral("Computer"));
+        QVERIFY(watcher->directories().isEmpty());
+
+        const QPointer<QFileSystemWatcher> alive(watcher);
+        w_->view->showFolder(second);
+        w_.reset();
+        QVERIFY(alive.isNull());
+        makeFolder(second, {"danach.jpg"});
+        QTest::qWait(50);  // a late notification must find nothing to call
+    }
+
+    void unreadableFolder_listsNothingAndCountsZero_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("a file, not a folder") << "file";
+        QTest::newRow("vanished while shown") << "vanished";
+        QTest::newRow("no permission") << "chmod";
+    }
+
+    void unreadableFolder_listsNothingAndCountsZero()
+    {
+        QFETCH(QString, how);
+        const QString folder = makeFolder(temp_.filePath("unreadable-" + how), {"a.jpg", "b.jpg"});
+        QString shown = folder;
+        if (how == "file") {
+            shown = folder + "/a.jpg";
+            w_->view->showFolder(shown);
+        } else if (how == "vanished") {
+            w_->view->showFolder(folder);
+            QCOMPARE(w_->view->itemCount(), 2);
+            QVERIFY(QDir(folder).removeRecursively());
+            QTest::keyClick(w_->view, Qt::Key_F5);
+        } else {
+            if (geteuid() == 0)
+                QSKIP("root reads a folder without permissions; the other rows cover the unreadable case");
+            QVERIFY(QFile::setPermissions(folder, {}));
+            w_->view->showFolder(folder);
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        QCOMPARE(w_->view->itemCount(), 0);
+        QCOMPARE(w_->view->folderPath(), shown);
+        QCOMPARE(w_->combo->path(), shown);
+        w_->doubleClickEmptyArea();
+        QCOMPARE(w_->label->text(), QStringLiteral("Anzahl der JPG-Dateien = 0"));
+        QVERIFY(messages_.isEmpty());
+    }
+
+    void rename_refused_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("newName");
+        QTest::newRow("existing file") << "a.jpg" << "b.jpg";
+        QTest::newRow("existing folder") << "Leer" << "Auch leer";
+        QTest::newRow("slash") << "a.jpg" << "Leer/a.jpg";
+        QTest::newRow("empty") << "a.jpg" << "";
+    }
+
+    void rename_refused()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, newName);
+        const QStringList entries{"a.jpg", "b.jpg", "Leer/", "Auch leer/"};
+        const QString folder = makeFolder(temp_.filePath("refuse-" + QString(QTest::currentDataTag())), entries);
+        w_->view->showFolder(folder);
+        w_->doubleClickEmptyArea();
+        const QString caption = w_->label->text();
+        renameTo(item, newName, Qt::Key_Return);
+        QTRY_COMPARE(messages_, QStringList{"Umbenennen nach " + newName + " ist fehlgeschlagen"});
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+                 (QStringList{"Auch leer", "Leer", "a.jpg", "b.jpg"}));
+        QVERIFY(w_->names().contains(item));
+        QCOMPARE(w_->label->text(), caption);
+    }
+
+    void rename_acceptedOrCancelled_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QStringList>("onDisk");
+        QTest::newRow("file, Enter") << "a.jpg" << int(Qt::Key_Return) << QStringList{"Leer", "neu.jpg"};
+        QTest::newRow("folder, Enter") << "Leer" << int(Qt::Key_Return) << QStringList{"a.jpg", "neu.jpg"};
+        QTest::newRow("file, Esc") << "a.jpg" << int(Qt::Key_Escape) << QStringList{"Leer", "a.jpg"};
+    }
+
+    void rename_acceptedOrCancelled()
+    {
+        QFETCH(QString, item);
+        QFETCH(int, key);
+        QFETCH(QStringList, onDisk);
+        const QString folder = makeFolder(temp_.filePath("rename-" + QString(QTest::currentDataTag())), {"a.jpg", "Leer/"});
+        w_->view->showFolder(folder);
+        renameTo(item, "neu.jpg", Qt::Key(key));
+        QTRY_VERIFY(!w_->editor());
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name), onDisk);
+        const QSet<QString> expected(onDisk.begin(), onDisk.end());
+        const auto shownNames = [this] {
+            const QStringList names = w_->names();
+            return QSet<QString>(names.begin(), names.end());
+        };
+        QTRY_COMPARE(shownNames(), expected);
+        for (const QString& name : onDisk)
+            QVERIFY(w_->paths().contains(folder + "/" + name));
+        QTest::qWait(20);
+        QVERIFY(messages_.isEmpty());
+        QCOMPARE(w_->label->text(), kDesignCaption);
+    }
+
+    void rename_notOfferedForDesktopLinksAndDrives()
+    {
+        w_->select("Persönlicher Ordner");
+        QTest::keyClick(w_->view, Qt::Key_F2);
+        QVERIFY(!w_->editor());
+        w_->view->showFolder(QStringLiteral("Computer"));
+        w_->select("/");
+        QTest::keyClick(w_->view, Qt::Key_F2);
+        QVERIFY(!w_->editor());
+    }
+
+private:
+    void renameTo(const QString& item, const QString& newName, Qt::Key key)
+    {
+        w_->select(item);
+        QTest::keyClick(w_->view, Qt::Key_F2);
+        QLineEdit* editor = w_->editor();
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClicks(editor, newName);
+        QTest::keyClick(editor, key);
+    }
+
+    QTemporaryDir temp_;
+    QStringList messages_;
+    std::unique_ptr<ShellWindow> w_;
+};
+
+SHELL_TEST_MAIN(ShellListViewTest)
+#include "shell_list_view_test.moc"

@@ -1,0 +1,148 @@
+// What the shell widget tests share: a fake home with a Desktop set up before
+// QApplication exists, the window's wiring of chooser, view and count label,
+// and small helpers for folders and the view's rows.
+#pragma once
+
+#include <cstdlib>
+#include <memory>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidgetItem>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "jpeg_count.h"
+#include "shell_combo_box.h"
+#include "shell_list_view.h"
+
+namespace fotoschlank::test {
+
+inline const QString kDesignCaption = QStringLiteral("Anzahl der JPG-Dateien:");
+
+// Chooser above view above the count label, bound as the main window binds them.
+struct ShellWindow {
+    QWidget window;
+    ShellComboBox* combo = nullptr;
+    ShellListView* view = nullptr;
+    QLabel* label = nullptr;
+    QStringList opened;  // files handed to the opener
+
+    ShellWindow()
+    {
+        auto* layout = new QVBoxLayout(&window);
+        combo = new ShellComboBox(&window);
+        view = new ShellListView(&window);
+        label = new QLabel(kDesignCaption, &window);
+        layout->addWidget(combo);
+        layout->addWidget(view);
+        layout->addWidget(label);
+        combo->setShellListView(view);
+        view->setOpener([this](const QString& path) { opened.append(path); });
+        const auto count = [this] { label->setText(jpegCountCaption(countJpegItems(*view))); };
+        QObject::connect(combo, &ShellComboBox::change, label, count);
+        QObject::connect(view, &ShellListView::dblClick, label, count);
+        window.resize(445, 430);
+        window.show();
+    }
+
+    QStringList names() const
+    {
+        QStringList result;
+        for (int k = 0; k < view->topLevelItemCount(); ++k)
+            result.append(view->topLevelItem(k)->text(0));
+        return result;
+    }
+
+    QStringList paths() const
+    {
+        QStringList result;
+        for (int k = 0; k < view->itemCount(); ++k)
+            result.append(view->itemPath(k));
+        return result;
+    }
+
+    QTreeWidgetItem* row(const QString& name) const
+    {
+        const QList<QTreeWidgetItem*> found = view->findItems(name, Qt::MatchExactly, 0);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+
+    void select(const QString& name) const
+    {
+        view->clearSelection();
+        QTreeWidgetItem* item = row(name);
+        QVERIFY2(item, qPrintable(name));
+        view->setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+
+    void doubleClickRow(const QString& name) const
+    {
+        QTreeWidgetItem* item = row(name);
+        QVERIFY2(item, qPrintable(name));
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(item).center());
+    }
+
+    // Below the last row; the folders used here are short enough to leave room.
+    void doubleClickEmptyArea() const
+    {
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, QPoint(20, view->viewport()->height() - 5));
+    }
+
+    QLineEdit* editor() const { return view->viewport()->findChild<QLineEdit*>(); }
+};
+
+// Creates the folder and, inside it, empty files; a name ending in "/" is a subfolder.
+inline QString makeFolder(const QString& path, const QStringList& entries = {})
+{
+    QDir().mkpath(path);
+    for (const QString& entry : entries) {
+        if (entry.endsWith(u'/')) {
+            QDir(path).mkpath(entry);
+        } else {
+            QFile file(QDir(path).filePath(entry));
+            if (!file.open(QIODevice::WriteOnly))
+                qFatal("cannot create %s", qPrintable(file.fileName()));
+        }
+    }
+    return QDir::cleanPath(path);
+}
+
+// HOME, XDG folders and a Desktop in a temporary folder, set before Qt reads them.
+template <typename TestClass>
+int runWithFakeHome(int argc, char** argv)
+{
+    QTemporaryDir root;
+    if (!root.isValid())
+        return 1;
+    const QByteArray base = QFile::encodeName(root.path());
+    QDir().mkpath(root.filePath(QStringLiteral("home/Desktop")));
+    QDir().mkpath(root.filePath(QStringLiteral("config")));
+    QDir().mkpath(root.filePath(QStringLiteral("data")));
+    QDir().mkpath(root.filePath(QStringLiteral("runtime")));
+    QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    setenv("HOME", base + "/home", 1);
+    setenv("XDG_CONFIG_HOME", base + "/config", 1);
+    setenv("XDG_DATA_HOME", base + "/data", 1);
+    setenv("XDG_RUNTIME_DIR", base + "/runtime", 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+
+    QApplication app(argc, argv);
+    TestClass test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+}  // namespace fotoschlank::test
+
+#define SHELL_TEST_MAIN(TestClass)                                           \
+    int main(int argc, char** argv)                                          \
+    {                                                                        \
+        return fotoschlank::test::runWithFakeHome<TestClass>(argc, argv);    \
+    }

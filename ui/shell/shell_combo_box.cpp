@@ -1,0 +1,128 @@
+#include "shell_combo_box.h"
+
+#include <algorithm>
+
+#include <QSignalBlocker>
+
+#include "indent_delegate.h"
+#include "shell_folders.h"
+#include "shell_item_look.h"
+#include "shell_list_view.h"
+
+namespace fotoschlank {
+
+namespace {
+
+bool holds(const QList<ShellItem>& folders, const QString& path)
+{
+    return std::any_of(folders.cbegin(), folders.cend(), [&path](const ShellItem& f) { return f.path == path; });
+}
+
+}  // namespace
+
+ShellComboBox::ShellComboBox(QWidget* parent) : QComboBox(parent)
+{
+    setEditable(false);  // the view only ever goes to a listed folder, never to typed text
+    setMaxVisibleItems(8);
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(12);
+    setItemDelegate(new IndentDelegate(DepthRole, this));
+    // Only a committed pick moves the view: walking through the open drop-down
+    // changes nothing, so chooser and view always name the same folder.
+    connect(this, &QComboBox::activated, this, &ShellComboBox::pick);
+    setFolder(desktopPath());
+}
+
+ShellComboBox::~ShellComboBox() = default;
+
+void ShellComboBox::setShellListView(ShellListView* listView)
+{
+    if (listView_ == listView)
+        return;
+    listView_ = listView;
+    if (listView) {
+        listView->setShellComboBox(this);
+        setFolder(listView->folderPath());
+    }
+}
+
+QString ShellComboBox::path() const
+{
+    const int index = currentIndex();
+    return index < 0 ? QString() : itemData(index, PathRole).toString();
+}
+
+void ShellComboBox::setFolder(const QString& path)
+{
+    const QString folder = normalizedFolder(path);
+    if (folder == chosen_ && currentIndex() >= 0)
+        return;
+    rebuild(folder);
+}
+
+void ShellComboBox::pick(int index)
+{
+    const QString folder = itemData(index, PathRole).toString();
+    rebuild(folder);
+    // The view follows first, so that the count bound to change() counts the picked folder.
+    if (listView_)
+        listView_->showFolder(folder);
+    emit change();
+}
+
+void ShellComboBox::rebuild(const QString& folder)
+{
+    const QSignalBlocker quiet(this);
+    clear();
+    const QList<ShellItem> way = wayDownTo(folder);
+    const auto addWayFrom = [this, &way](int depth) {
+        for (int d = depth; d < way.size(); ++d)
+            addEntry(way.at(d), d, d == 2 && way.at(1).isVirtual);
+    };
+
+    addEntry(way.at(0), 0);
+    QList<ShellItem> desktopFolders;
+    for (const ShellItem& item : listShellFolder(way.at(0).path)) {
+        if (item.isFolder)
+            desktopFolders.append(item);
+    }
+    if (way.size() > 1 && !holds(desktopFolders, way.at(1).path))
+        desktopFolders.append(way.at(1));  // e.g. a hidden folder on the Desktop
+    for (const ShellItem& desktopFolder : std::as_const(desktopFolders)) {
+        addEntry(desktopFolder, 1);
+        const bool onWay = way.size() > 1 && way.at(1).path == desktopFolder.path;
+        if (desktopFolder.path == computerName()) {
+            QList<ShellItem> drives = driveItems();
+            if (onWay && way.size() > 2 && !holds(drives, way.at(2).path))
+                drives.append(way.at(2));
+            for (const ShellItem& drive : std::as_const(drives)) {
+                addEntry(drive, 2, true);
+                if (onWay && way.size() > 2 && way.at(2).path == drive.path)
+                    addWayFrom(3);
+            }
+        } else if (onWay) {
+            addWayFrom(2);
+        }
+    }
+
+    // The chosen folder's entry is the one at the end of the way.
+    const int lastDepth = int(way.size()) - 1;
+    for (int i = 0; i < count(); ++i) {
+        if (itemData(i, PathRole).toString() == way.last().path && itemData(i, DepthRole).toInt() == lastDepth) {
+            setCurrentIndex(i);
+            break;
+        }
+    }
+    chosen_ = folder;
+}
+
+void ShellComboBox::addEntry(const ShellItem& folder, int depth, bool isDrive)
+{
+    static ShellIconCache icons;
+    addItem(icons.iconFor(folder, isDrive), folder.displayName);
+    const int index = count() - 1;
+    setItemData(index, folder.path, PathRole);
+    setItemData(index, depth, DepthRole);
+}
+
+}  // namespace fotoschlank
