@@ -1,0 +1,298 @@
+// The main window as it opens: every control at its place and size with its
+// caption, colours and font, the panels' alignment on resize, the focus
+// order, the stop picture, and the small handlers (count, info, Ende).
+#include <map>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "gui_test_main.h"
+#include "shell_combo_box.h"
+#include "shell_list_view.h"
+#include "stop_picture.h"
+#include "unit1.h"
+#include "unit2.h"
+#include "wrapping_button.h"
+
+namespace fotoschlank {
+namespace {
+
+const QColor silver(192, 192, 192);
+const QColor moneyGreen(192, 220, 192);
+
+QColor background(const QWidget* w)
+{
+    return w->palette().color(QPalette::Window);
+}
+
+class MainWindowLayoutTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        form = std::make_unique<TForm1>();
+        info = std::make_unique<TForm2>();
+        form->setInfoWindow(info.get());
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void cleanup()
+    {
+        form.reset();
+        info.reset();
+    }
+
+    void windowAsDesigned()
+    {
+        QCOMPARE(form->windowTitle(), QStringLiteral("Fotoschlank Version 1.2"));
+        QCOMPARE(form->pos(), QPoint(952, 175));
+        QCOMPARE(form->size(), QSize(680, 431));
+        QCOMPARE(form->font().family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(form->font().pixelSize(), 13);
+        QCOMPARE(background(form.get()), QApplication::palette().color(QPalette::Button));
+    }
+
+    void controls_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("shown");
+        // Label5 and Label3 size themselves to their text: only the place counts.
+        QTest::newRow("Panel1") << "Panel1" << "Form1" << QRect(233, 0, 447, 431) << "" << true;
+        QTest::newRow("Panel4") << "Panel4" << "Panel1" << QRect(1, 1, 445, 40) << "" << true;
+        QTest::newRow("ShellComboBox1") << "ShellComboBox1" << "Panel4" << QRect(8, 8, 425, 25) << "" << true;
+        QTest::newRow("ShellListView2") << "ShellListView2" << "Panel1" << QRect(1, 41, 445, 389) << "" << true;
+        QTest::newRow("ListBox1") << "ListBox1" << "Form1" << QRect(56, 271, 169, 74) << "" << false;
+        QTest::newRow("Panel3") << "Panel3" << "Form1" << QRect(0, 0, 233, 431) << "" << true;
+        QTest::newRow("BuSchreibeJPGinListbox") << "BuSchreibeJPGinListbox" << "Panel3" << QRect(8, 8, 177, 40)
+                                                << "Erstelle komprimierte JPGs" << true;
+        QTest::newRow("SBuSTOP") << "SBuSTOP" << "Panel3" << QRect(187, 8, 41, 41) << "" << false;
+        QTest::newRow("ProgressBar1") << "ProgressBar1" << "Panel3" << QRect(8, 56, 217, 40) << "" << true;
+        QTest::newRow("Label4") << "Label4" << "Panel3" << QRect(8, 104, 217, 40) << "Status" << true;
+        QTest::newRow("Ende") << "Ende" << "Panel3" << QRect(8, 152, 220, 41) << "Ende" << true;
+        QTest::newRow("Label1") << "Label1" << "Panel3" << QRect(8, 205, 220, 31) << "Anzahl der JPG-Dateien:"
+                                << true;
+        QTest::newRow("Label5") << "Label5" << "Panel3" << QRect(40, 245, -1, -1) << "Pixel - Bildgröße " << true;
+        QTest::newRow("EditBildGroesse") << "EditBildGroesse" << "Panel3" << QRect(144, 240, 60, 24) << "1024"
+                                         << true;
+        QTest::newRow("Label3") << "Label3" << "Panel3" << QRect(40, 292, -1, -1)
+                                << "Zielgröße der Dateien (in kB)" << true;
+        QTest::newRow("EditDateiGroesse") << "EditDateiGroesse" << "Panel3" << QRect(144, 312, 60, 24) << "200"
+                                          << true;
+        QTest::newRow("Button1") << "Button1" << "Panel3" << QRect(8, 344, 217, 81)
+                                 << "Man kann keine Dateien auswählen. Alle JPG werden verkleinert. Weitere Infos  ..."
+                                 << true;
+    }
+    void controls()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, parent);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, text);
+        QFETCH(bool, shown);
+        QWidget* w = control(name);
+        QVERIFY(w != nullptr);
+        QCOMPARE(w->parentWidget(), control(parent));
+        if (geometry.width() >= 0) {
+            QCOMPARE(w->geometry(), geometry);
+        } else {
+            QCOMPARE(w->pos(), geometry.topLeft());
+            QCOMPARE(w->size(), w->sizeHint());
+        }
+        QCOMPARE(w->isVisible(), shown);
+        if (auto* label = qobject_cast<QLabel*>(w))
+            QCOMPARE(label->text(), text);
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            QCOMPARE(button->text(), text);
+        else if (auto* edit = qobject_cast<QLineEdit*>(w))
+            QCOMPARE(edit->text(), text);
+    }
+
+    void coloursFontsAndFrames()
+    {
+        QCOMPARE(background(form->Label4), silver);
+        QVERIFY(form->Label4->autoFillBackground());
+        QCOMPARE(form->Label4->alignment(), Qt::AlignCenter);
+        QCOMPARE(background(form->Label1), moneyGreen);
+        QVERIFY(form->Label1->autoFillBackground());
+        QCOMPARE(form->Label1->alignment(), Qt::AlignCenter);
+        QVERIFY(!form->Label3->autoFillBackground());
+        QVERIFY(!form->Label5->autoFillBackground());
+
+        QCOMPARE(form->Button1->palette().color(QPalette::ButtonText), moneyGreen);
+        QVERIFY(form->Button1->font().bold());
+        QCOMPARE(form->Button1->font().family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(form->Button1->font().pixelSize(), 13);
+        QVERIFY(!form->BuSchreibeJPGinListbox->font().bold());
+
+        for (QFrame* panel : {form->Panel1, form->Panel3, form->Panel4}) {
+            QCOMPARE(panel->frameStyle(), int(QFrame::Panel | QFrame::Raised));
+            QCOMPARE(panel->lineWidth(), 1);
+        }
+        QCOMPARE(form->ProgressBar1->minimum(), 0);
+        QCOMPARE(form->ProgressBar1->maximum(), 100);
+        QCOMPARE(form->ProgressBar1->value(), 0);
+        QCOMPARE(form->EditBildGroesse->layoutDirection(), Qt::LeftToRight);
+        QCOMPARE(form->EditDateiGroesse->layoutDirection(), Qt::LeftToRight);
+        for (QPushButton* b : {form->BuSchreibeJPGinListbox, form->Ende, static_cast<QPushButton*>(form->Button1)}) {
+            QVERIFY(!b->autoDefault());
+            QVERIFY(!b->isDefault());
+        }
+    }
+
+    void panelsFollowTheWindowSize()
+    {
+        form->resize(1200, 800);
+        QCOMPARE(form->Panel3->geometry(), QRect(0, 0, 233, 800));
+        QCOMPARE(form->Panel1->geometry(), QRect(233, 0, 967, 800));
+        QCOMPARE(form->Panel4->geometry(), QRect(1, 1, 965, 40));
+        QCOMPARE(form->ShellListView2->geometry(), QRect(1, 41, 965, 758));
+        QCOMPARE(form->ShellComboBox1->geometry(), QRect(8, 8, 425, 25));
+        QCOMPARE(form->Button1->geometry(), QRect(8, 344, 217, 81));
+        form->showMaximized();
+        QTest::qWait(50);
+        QCOMPARE(form->Panel3->width(), 233);
+        QCOMPARE(form->Panel1->geometry(), QRect(233, 0, form->width() - 233, form->height()));
+    }
+
+    void focusStartsInTheChooserAndTabsInOrder()
+    {
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        const QList<QWidget*> order = {form->ShellComboBox1, form->ShellListView2, form->BuSchreibeJPGinListbox,
+                                       form->Button1,        form->Ende,           form->EditBildGroesse,
+                                       form->EditDateiGroesse, form->ShellComboBox1};
+        QVERIFY(holdsFocus(order[0]));
+        for (qsizetype i = 1; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY2(holdsFocus(order[i]), qPrintable(QStringLiteral("step %1").arg(i)));
+        }
+        QCOMPARE(form->ListBox1->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(form->SBuSTOP->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(form->ProgressBar1->focusPolicy(), Qt::NoFocus);
+    }
+
+    void enterPressesNoButton()
+    {
+        bool ran = false;
+        connect(form->BuSchreibeJPGinListbox, &QPushButton::clicked, [&] { ran = true; });
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form->EditBildGroesse->setFocus();
+        QTest::keyClick(form->EditBildGroesse, Qt::Key_Return);
+        QTest::keyClick(form->EditBildGroesse, Qt::Key_Escape);
+        QVERIFY(!ran);
+        QVERIFY(form->isVisible());
+    }
+
+    void stopButtonShowsTheStopPicture()
+    {
+        QCOMPARE(form->SBuSTOP->iconSize(), QSize(41, 41));
+        const QImage picture = stopPicture().toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(picture.size(), QSize(41, 41));
+        for (const QPoint corner : {QPoint(0, 0), QPoint(40, 0), QPoint(0, 40), QPoint(40, 40)})
+            QCOMPARE(qAlpha(picture.pixel(corner)), 0);
+        // The red of the sign, left and right of the word and above and below it.
+        for (const QPoint red : {QPoint(3, 20), QPoint(37, 20), QPoint(20, 3), QPoint(20, 37)})
+            QCOMPARE(QColor(picture.pixel(red)), QColor(247, 5, 5));
+        int white = 0;
+        for (int y = 14; y <= 26; ++y)
+            for (int x = 4; x <= 36; ++x)
+                if (QColor(picture.pixel(x, y)).lightness() > 230)
+                    ++white;
+        QVERIFY2(white > 30, "no white letters across the middle");
+        for (int x = 13; x <= 27; ++x)
+            QCOMPARE(QColor(picture.pixel(x, 6)), QColor(247, 5, 5));
+    }
+
+    void countHandlerFollowsChooserAndView()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        for (const char* name : {"Foto.JPG", "foto.jpeg", "scan.jpg.bak", "bild.jpgx"})
+            QVERIFY(QFile(dir.filePath(QString::fromUtf8(name))).open(QIODevice::WriteOnly));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Urlaub.jpg")));
+        form->ShellListView2->showFolder(dir.path());
+        QCOMPARE(form->Label1->text(), QStringLiteral("Anzahl der JPG-Dateien:"));
+        emit form->ShellListView2->dblClick();
+        QCOMPARE(form->Label1->text(), QStringLiteral("Anzahl der JPG-Dateien = 4"));
+        form->ShellListView2->showFolder(dir.filePath(QStringLiteral("Urlaub.jpg")));
+        emit form->ShellComboBox1->change();
+        QCOMPARE(form->Label1->text(), QStringLiteral("Anzahl der JPG-Dateien = 0"));
+    }
+
+    void infoButtonShowsOneInfoWindow()
+    {
+        QVERIFY(!info->isVisible());
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QVERIFY(info->isVisible());
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QVERIFY(info->isVisible());
+        QCOMPARE(QApplication::topLevelWidgets().count(info.get()), 1);
+    }
+
+    void endeClosesTheWindow()
+    {
+        QTest::mouseClick(form->Ende, Qt::LeftButton);
+        QVERIFY(!form->isVisible());
+    }
+
+private:
+    QWidget* control(const QString& name)
+    {
+        const std::map<QString, QWidget*> controls = {
+            {"Form1", form.get()},
+            {"ListBox1", form->ListBox1},
+            {"Panel1", form->Panel1},
+            {"Panel3", form->Panel3},
+            {"Panel4", form->Panel4},
+            {"ShellComboBox1", form->ShellComboBox1},
+            {"ShellListView2", form->ShellListView2},
+            {"Label3", form->Label3},
+            {"Label5", form->Label5},
+            {"Button1", form->Button1},
+            {"Label1", form->Label1},
+            {"Label4", form->Label4},
+            {"Ende", form->Ende},
+            {"BuSchreibeJPGinListbox", form->BuSchreibeJPGinListbox},
+            {"ProgressBar1", form->ProgressBar1},
+            {"SBuSTOP", form->SBuSTOP},
+            {"EditBildGroesse", form->EditBildGroesse},
+            {"EditDateiGroesse", form->EditDateiGroesse},
+        };
+        const auto it = controls.find(name);
+        return it == controls.end() ? nullptr : it->second;
+    }
+
+    static bool holdsFocus(QWidget* w)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        return focus != nullptr && (focus == w || w->isAncestorOf(focus));
+    }
+
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<TForm2> info;
+};
+
+}  // namespace
+}  // namespace fotoschlank
+
+int main(int argc, char** argv)
+{
+    return fotoschlank::testing::runGuiTest<fotoschlank::MainWindowLayoutTest>(argc, argv);
+}
+
+#include "form1_layout_test.moc"

@@ -1,0 +1,371 @@
+// The batch run through the real main window on temporary folders of real
+// JPEGs: a full run with its outputs checked against djpeg, the status and
+// progress as they show between files, the stop with "&Ja", "&Nein" and Esc,
+// an exception in the middle, the blocked and the impossible output folder,
+// a start click during a run, and closing the window during a run.
+#include <functional>
+#include <vector>
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "batch_run.h"
+#include "box_answerer.h"
+#include "gui_test_main.h"
+#include "message_boxes.h"
+#include "shell_combo_box.h"
+#include "shell_list_view.h"
+#include "unit1.h"
+
+namespace fotoschlank {
+namespace {
+
+using testing::BoxAnswerer;
+
+const QString testdata = QStringLiteral(FOTOSCHLANK_TESTDATA);
+const QColor red(255, 0, 0);
+
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Width and height as djpeg decodes the file; an invalid size when it can't.
+QSize djpegSize(const QString& path)
+{
+    QProcess djpeg;
+    djpeg.start(QStringLiteral("djpeg"), {QStringLiteral("-pnm"), path});
+    if (!djpeg.waitForFinished(60000) || djpeg.exitStatus() != QProcess::NormalExit || djpeg.exitCode() != 0)
+        return {};
+    const QList<QByteArray> header = djpeg.readAllStandardOutput().left(64).simplified().split(' ');
+    if (header.size() < 3)
+        return {};
+    return {header[1].toInt(), header[2].toInt()};
+}
+
+class MainWindowRunTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        form = std::make_unique<TForm1>();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        statuses.clear();
+        bars.clear();
+        connect(form->ProgressBar1, &QProgressBar::valueChanged, [this](int v) { bars.push_back(v); });
+    }
+    void cleanup()
+    {
+        watcher.reset();
+        form.reset();
+        dir.reset();
+        setCloseRequested(false);
+    }
+
+    void fullRunOverRealPhotos()
+    {
+        const QString edge = testdata + QStringLiteral("/edge/");
+        const QString photos = testdata + QStringLiteral("/photos/");
+        // Within the target: copied. Above it: re-encoded (one of them grey).
+        put(edge + "ljt_testorig.jpg", "klein.jpg");
+        put(edge + "pil_hopper.jpg", "Hopper.JPG");
+        put(photos + "mei_Canon EOS 5D.jpg", "Kamera.jpg");
+        put(photos + "immich_craft-beer.jpg", "bier.jpg");
+        put(edge + "immich_portrait-orientation-6.jpg", "grau.jpg");
+        put(edge + "ljt_testorig.jpg", "notiz.txt");
+        showFolder();
+        form->EditBildGroesse->setText(QStringLiteral("800"));
+        form->EditDateiGroesse->setText(QStringLiteral("100"));
+        QMap<QString, QByteArray> before;
+        for (const QString& name : QDir(dir->path()).entryList(QDir::Files))
+            before[name] = QCryptographicHash::hash(contents(dir->filePath(name)), QCryptographicHash::Sha256);
+
+        BoxAnswerer answerer;
+        QTest::mouseClick(form->BuSchreibeJPGinListbox, Qt::LeftButton);
+
+        QCOMPARE(answerer.seen().size(), size_t(1));
+        QCOMPARE(answerer.seen()[0].text, QStringLiteral("Die Dateien wurden komprimiert."));
+        const QString out = dir->filePath(QStringLiteral("Komprimiert/"));
+        QCOMPARE(contents(out + "klein_klein.jpg"), contents(dir->filePath("klein.jpg")));
+        QCOMPARE(contents(out + "klein_Hopper.JPG"), contents(dir->filePath("Hopper.JPG")));
+        for (const char* name : {"klein_Kamera.jpg", "klein_bier.jpg", "klein_grau.jpg"}) {
+            const QString path = out + QString::fromUtf8(name);
+            QVERIFY2(QFileInfo(path).size() > 0 && QFileInfo(path).size() < 100 * 1000, name);
+            const QSize size = djpegSize(path);
+            QVERIFY2(size.isValid(), name);
+            QVERIFY2(std::max(size.width(), size.height()) <= 800, name);
+            QVERIFY2(contents(path) != contents(dir->filePath(QString::fromUtf8(name).mid(6))), name);
+        }
+        QVERIFY(!QFile::exists(out + "klein_notiz.txt"));
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            QCOMPARE(QCryptographicHash::hash(contents(dir->filePath(it.key())), QCryptographicHash::Sha256),
+                     it.value());
+        QCOMPARE(form->Label4->text(), QStringLiteral("Fertig!"));
+        QCOMPARE(form->Label4->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
+        QCOMPARE(form->ProgressBar1->value(), 0);
+        QVERIFY(!form->SBuSTOP->isVisible());
+        QCOMPARE(form->ListBox1->count(), 5);
+        QVERIFY(!form->ListBox1->isVisible());
+    }
+
+    void statusAndProgressBetweenFiles()
+    {
+        for (int i = 1; i <= 12; ++i)
+            put(testdata + "/edge/ljt_testorig.jpg", QStringLiteral("Bild%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
+        showFolder();
+        watchStatus();
+        BoxAnswerer answerer;
+        QTest::mouseClick(form->BuSchreibeJPGinListbox, Qt::LeftButton);
+
+        QCOMPARE(bars, (std::vector<int>{8, 16, 25, 33, 41, 49, 58, 66, 75, 83, 91, 0}));
+        std::vector<QString> expected;
+        for (int i = 1; i <= 12; ++i)
+            expected.push_back(QStringLiteral("Bin am Arbeiten! (%1/12)").arg(i));
+        expected.push_back(QStringLiteral("Fertig!"));
+        QCOMPARE(statuses, expected);
+        QCOMPARE(answerer.seen().size(), size_t(1));
+    }
+
+    void stop_data()
+    {
+        QTest::addColumn<int>("atPass");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QStringList>("outputs");
+        QTest::addColumn<bool>("folderStays");
+        QTest::newRow("before the first file, Ja") << 1 << "&Ja" << QStringList{} << false;
+        QTest::newRow("after the first file, Ja") << 2 << "&Ja" << QStringList{} << false;
+        QTest::newRow("after the first file, Nein") << 2 << "&Nein" << QStringList{"klein_a.jpg"} << true;
+        QTest::newRow("after the first file, Esc") << 2 << "<Esc>" << QStringList{"klein_a.jpg"} << true;
+    }
+    void stop()
+    {
+        QFETCH(int, atPass);
+        QFETCH(QString, answer);
+        QFETCH(QStringList, outputs);
+        QFETCH(bool, folderStays);
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.txt"})
+            put(testdata + "/edge/ljt_testorig.jpg", QString::fromUtf8(name));
+        showFolder();
+        atStatus(QStringLiteral("Bin am Arbeiten! (%1/4)").arg(atPass),
+                 [this] { QTest::mouseClick(form->SBuSTOP, Qt::LeftButton); });
+        BoxAnswerer answerer({answer});
+        QTest::mouseClick(form->BuSchreibeJPGinListbox, Qt::LeftButton);
+
+        QCOMPARE(answerer.seen().size(), size_t(1));
+        const QString target = dir->filePath(QStringLiteral("Komprimiert"));
+        QCOMPARE(answerer.seen()[0].text, "Soll das Verzeichnis " + target + " samt Dateien gelöscht werden?");
+        QCOMPARE(answerer.seen()[0].title, QStringLiteral("Warnung"));
+        QCOMPARE(QDir(target).exists(), folderStays);
+        if (folderStays)
+            QCOMPARE(QDir(target).entryList(QDir::Files), outputs);
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.txt"})
+            QVERIFY(QFile::exists(dir->filePath(QString::fromUtf8(name))));
+        QCOMPARE(form->Label4->text(), QStringLiteral("Fertig!"));
+        QCOMPARE(form->Label4->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
+        QCOMPARE(form->ProgressBar1->value(), 0);
+        QVERIFY(!form->SBuSTOP->isVisible());
+        QVERIFY(form->run().Stopp);
+    }
+
+    void exceptionInTheMiddle()
+    {
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+            put(testdata + "/edge/ljt_testorig.jpg", QString::fromUtf8(name));
+        showFolder();
+        // By the time the run reaches b.jpg, a folder has taken its name.
+        atStatus(QStringLiteral("Bin am Arbeiten! (2/3)"), [this] {
+            QFile::remove(dir->filePath("b.jpg"));
+            QDir(dir->path()).mkdir(QStringLiteral("b.jpg"));
+        });
+        BoxAnswerer answerer;
+        QTest::mouseClick(form->BuSchreibeJPGinListbox, Qt::LeftButton);
+
+        QCOMPARE(answerer.seen().size(), size_t(1));
+        QCOMPARE(answerer.seen()[0].text, QStringLiteral("Dateizugriff verweigert."));
+        QCOMPARE(answerer.seen()[0].icon, QMessageBox::Critical);
+        expectFailedPass(QStringLiteral("Bin am Arbeiten! (2/3)"), 33);
+        QVERIFY(QFile::exists(dir->filePath("Komprimiert/klein_a.jpg")));
+        QVERIFY(!QFile::exists(dir->filePath("Komprimiert/klein_c.jpg")));
+        QCOMPARE(form->ListBox1->count(), 3);
+        QVERIFY(form->isVisible());
+    }
+
+    void subfolderNamedLikeAJpeg()
+    {
+        QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("Urlaub.jpg")));
+        put(testdata + "/edge/ljt_testorig.jpg", "z.jpg");
+        showFolder();
+        BoxAnswerer answerer;
+        QTest::mouseClick(form->BuSchreibeJPGinListbox, Qt::LeftButton);
+        QCOMPARE(answerer.seen().size(), size_t(1));
+        QCOMPARE(answerer.seen()[0].text, QStringLiteral("Dateizugriff verweigert."));
+        expectFailedPass(QStringLiteral("Bin am Arbeiten! (1/2)"), 0);
+        QVERIFY(!QFile::exists(dir->filePath("Komprimiert/klein_z.jpg")));
+    }
+
+    void outputFolderBlockedByAFile()
+    {
+        put(testdata + "/edge/ljt_testorig.jpg", "a.jpg");
+        put(testdata + "/edge/ljt_testorig.jpg", "Komprimiert");
+        showFolder();
+        BoxAnswerer answerer;
+        QTest::mouseClick(form->BuSchreibeJPGinListbox, Qt::LeftButton);
+        QCOMPARE(answerer.seen().size(), size_t(1));
+        QCOMPARE(answerer.seen()[0].text,
+                 QStringLiteral("Es gab ein Problem beim Erstellen des Ordners für die neuen Bilddateien!"));
+        QCOMPARE(answerer.seen()[0].icon, QMessageBox::NoIcon);
+        expectFailedPass(QStringLiteral("Bin am Arbeiten! (0/2)"), 0);
+        QCOMPARE(form->ListBox1->count(), 0);
+    }
+
+    void virtualFolderCannotHoldTheOutput()
+    {
+        form->ShellListView2->showFolder(QStringLiteral("Computer"));
+        QCOMPARE(form->ShellComboBox1->path(), QStringLiteral("Computer"));
+        const QString working = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir->path()));
+        BoxAnswerer answerer;
+        QTest::mouseClick(form->BuSchreibeJPGinListbox, Qt::LeftButton);
+        QDir::setCurrent(working);
+        QCOMPARE(answerer.seen().size(), size_t(1));
+        QCOMPARE(answerer.seen()[0].text, QStringLiteral("Verzeichnis kann nicht erstellt werden."));
+        QCOMPARE(answerer.seen()[0].icon, QMessageBox::Critical);
+        QVERIFY(QDir(dir->path()).isEmpty());
+        QVERIFY(form->Label4->text().startsWith(QStringLiteral("Bin am Arbeiten! (0/")));
+        QVERIFY(form->SBuSTOP->isVisible());
+    }
+
+    void startClickDuringARunDoesNothing()
+    {
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+            put(testdata + "/edge/ljt_testorig.jpg", QString::fromUtf8(name));
+        showFolder();
+        watchStatus();
+        atStatus(QStringLiteral("Bin am Arbeiten! (2/3)"),
+                 [this] { QTest::mouseClick(form->BuSchreibeJPGinListbox, Qt::LeftButton); });
+        BoxAnswerer answerer;
+        QTest::mouseClick(form->BuSchreibeJPGinListbox, Qt::LeftButton);
+        QCOMPARE(answerer.seen().size(), size_t(1));
+        QCOMPARE(answerer.seen()[0].text, QStringLiteral("Die Dateien wurden komprimiert."));
+        QCOMPARE(bars, (std::vector<int>{33, 66, 0}));
+        QCOMPARE(statuses, (std::vector<QString>{"Bin am Arbeiten! (1/3)", "Bin am Arbeiten! (2/3)",
+                                                 "Bin am Arbeiten! (3/3)", "Fertig!"}));
+        QCOMPARE(QDir(dir->filePath("Komprimiert")).entryList(QDir::Files).size(), 3);
+    }
+
+    void closingDuringARun_data()
+    {
+        QTest::addColumn<bool>("alsoStop");
+        QTest::newRow("close only") << false;
+        QTest::newRow("stop, then close") << true;
+    }
+    void closingDuringARun()
+    {
+        QFETCH(bool, alsoStop);
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+            put(testdata + "/edge/ljt_testorig.jpg", QString::fromUtf8(name));
+        showFolder();
+        bool stayedOpen = false;
+        atStatus(QStringLiteral("Bin am Arbeiten! (2/3)"), [&] {
+            if (alsoStop)
+                QTest::mouseClick(form->SBuSTOP, Qt::LeftButton);
+            form->close();
+            stayedOpen = form->isVisible();
+        });
+        BoxAnswerer answerer({QStringLiteral("&Ja")});
+        QTest::mouseClick(form->BuSchreibeJPGinListbox, Qt::LeftButton);
+
+        QVERIFY(stayedOpen);
+        QVERIFY(answerer.seen().empty());  // neither the question nor the completion message waited
+        QVERIFY(!form->isVisible());
+        const QStringList outputs = QDir(dir->filePath("Komprimiert")).entryList(QDir::Files);
+        QCOMPARE(outputs, alsoStop ? QStringList{"klein_a.jpg"}
+                                   : QStringList({"klein_a.jpg", "klein_b.jpg", "klein_c.jpg"}));
+        QCOMPARE(form->Label4->text(), QStringLiteral("Fertig!"));
+    }
+
+private:
+    void put(const QString& source, const QString& name)
+    {
+        QVERIFY2(QFile::copy(source, dir->filePath(name)), qPrintable(source));
+        QFile::setPermissions(dir->filePath(name), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
+    void showFolder()
+    {
+        form->ShellListView2->showFolder(dir->path());
+        QCOMPARE(form->ShellComboBox1->path(), dir->path());
+    }
+
+    // Records each new status text that shows while events are handled.
+    void watchStatus()
+    {
+        watcher = std::make_unique<QTimer>();
+        watcher->setInterval(0);
+        connect(watcher.get(), &QTimer::timeout, [this] {
+            const QString now = form->Label4->text();
+            if (statuses.empty() || statuses.back() != now)
+                statuses.push_back(now);
+            for (auto& [text, action] : actions) {
+                if (action && now == text) {
+                    auto once = std::move(action);
+                    action = nullptr;
+                    once();
+                }
+            }
+        });
+        watcher->start();
+    }
+
+    // Does `action` once, the first time events are handled with that status.
+    void atStatus(const QString& text, std::function<void()> action)
+    {
+        actions.emplace_back(text, std::move(action));
+        if (!watcher)
+            watchStatus();
+        statuses.clear();
+    }
+
+    void expectFailedPass(const QString& status, int bar)
+    {
+        QCOMPARE(form->Label4->text(), status);
+        QCOMPARE(form->Label4->palette().color(QPalette::Window), red);
+        QCOMPARE(form->ProgressBar1->value(), bar);
+        QVERIFY(form->SBuSTOP->isVisible());
+        QVERIFY(!form->run().running());
+    }
+
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<QTimer> watcher;
+    std::vector<std::pair<QString, std::function<void()>>> actions;
+    std::vector<QString> statuses;
+    std::vector<int> bars;
+};
+
+}  // namespace
+}  // namespace fotoschlank
+
+int main(int argc, char** argv)
+{
+    return fotoschlank::testing::runGuiTest<fotoschlank::MainWindowRunTest>(argc, argv);
+}
+
+#include "form1_run_test.moc"

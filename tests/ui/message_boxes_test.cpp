@@ -1,0 +1,143 @@
+// The application title rule, the error box text rule, and the three modal
+// boxes: their captions, icons, buttons, default and Esc buttons, their place
+// in the middle of the screen, and their silence after a close request.
+#include <stdexcept>
+
+#include <QApplication>
+#include <QObject>
+#include <QTest>
+
+#include "app_title.h"
+#include "box_answerer.h"
+#include "error_box.h"
+#include "gui_test_main.h"
+#include "message_boxes.h"
+
+namespace fotoschlank {
+namespace {
+
+using testing::BoxAnswerer;
+
+class MessageBoxesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QApplication::setApplicationName(QStringLiteral("Foto")); }
+    void cleanup() { setCloseRequested(false); }
+
+    void title_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("two dots") << "Abc.Def.exe" << "Abc";
+        QTest::newRow("capitals") << "BILDER.EXE" << "Bilder";
+        QTest::newRow("foto") << "FOTO.EXE" << "Foto";
+        QTest::newRow("with folder") << "/usr/local/bin/Fotoschlank" << "Fotoschlank";
+        QTest::newRow("build folder") << "build/release/ui/Fotoschlank" << "Fotoschlank";
+        QTest::newRow("umlaut") << "/opt/ÜBERSICHT.bin" << "Übersicht";
+        QTest::newRow("dot in folder only") << "/a.b/PROG" << "Prog";
+    }
+    void title()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, title);
+        QCOMPARE(applicationTitleFrom(program), title);
+    }
+
+    void errorText_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letter") << "Verzeichnis kann nicht erstellt werden"
+                                << "Verzeichnis kann nicht erstellt werden.";
+        QTest::newRow("digit") << "JPEG-Fehler #53" << "JPEG-Fehler #53.";
+        QTest::newRow("closing bracket") << "Listenindex überschreitet das Maximum (7)"
+                                         << "Listenindex überschreitet das Maximum (7)";
+        QTest::newRow("full stop") << "Systemressourcen erschöpft." << "Systemressourcen erschöpft.";
+        QTest::newRow("exclamation") << "Achtung!" << "Achtung!";
+        QTest::newRow("umlaut") << "Datei zu groß" << "Datei zu groß.";
+        QTest::newRow("empty") << "" << "";
+    }
+    void errorText()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(errorBoxText(message), shown);
+    }
+
+    void showMessageIsAPlainBox()
+    {
+        BoxAnswerer answerer({QStringLiteral("OK")});
+        ShowMessage(QStringLiteral("Die Dateien wurden komprimiert."));
+        QCOMPARE(answerer.seen().size(), size_t(1));
+        const auto& box = answerer.seen()[0];
+        QCOMPARE(box.title, QStringLiteral("Foto"));
+        QCOMPARE(box.text, QStringLiteral("Die Dateien wurden komprimiert."));
+        QCOMPARE(box.icon, QMessageBox::NoIcon);
+        QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
+        QVERIFY(box.centred);
+        QVERIFY(box.applicationModal);
+    }
+
+    void question_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("Ja") << "&Ja" << true;
+        QTest::newRow("Nein") << "&Nein" << false;
+        QTest::newRow("Esc") << "<Esc>" << false;
+        QTest::newRow("close box") << "<Close>" << false;
+    }
+    void question()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, yes);
+        BoxAnswerer answerer({answer});
+        QCOMPARE(askWarning(QStringLiteral("Soll das Verzeichnis /x/Komprimiert samt Dateien gelöscht werden?")), yes);
+        QCOMPARE(answerer.seen().size(), size_t(1));
+        const auto& box = answerer.seen()[0];
+        QCOMPARE(box.title, QStringLiteral("Warnung"));
+        QCOMPARE(box.icon, QMessageBox::Warning);
+        QCOMPARE(box.buttons, (QStringList{QStringLiteral("&Ja"), QStringLiteral("&Nein")}));
+        QCOMPARE(box.defaultButton, QStringLiteral("&Ja"));
+        QCOMPARE(box.escapeButton, QStringLiteral("&Nein"));
+        QVERIFY(box.centred);
+    }
+
+    void guardShowsTheErrorBoxAndGoesOn()
+    {
+        BoxAnswerer answerer({QStringLiteral("OK")});
+        bool after = false;
+        guarded([] { throw std::runtime_error("Dateizugriff verweigert"); });
+        after = true;
+        QVERIFY(after);
+        QCOMPARE(answerer.seen().size(), size_t(1));
+        const auto& box = answerer.seen()[0];
+        QCOMPARE(box.title, QStringLiteral("Foto"));
+        QCOMPARE(box.text, QStringLiteral("Dateizugriff verweigert."));
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
+        QVERIFY(box.centred);
+    }
+
+    void afterACloseRequestNoBoxIsShown()
+    {
+        BoxAnswerer answerer({QStringLiteral("&Ja")});
+        setCloseRequested(true);
+        ShowMessage(QStringLiteral("Die Dateien wurden komprimiert."));
+        QVERIFY(!askWarning(QStringLiteral("Soll ...?")));
+        showErrorBox(QStringLiteral("Datei nicht gefunden"));
+        QTest::qWait(50);
+        QVERIFY(answerer.seen().empty());
+    }
+};
+
+}  // namespace
+}  // namespace fotoschlank
+
+int main(int argc, char** argv)
+{
+    return fotoschlank::testing::runGuiTest<fotoschlank::MessageBoxesTest>(argc, argv);
+}
+
+#include "message_boxes_test.moc"

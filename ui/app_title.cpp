@@ -1,0 +1,23 @@
+#include "app_title.h"
+
+#include <QCoreApplication>
+
+namespace fotoschlank {
+
+QString applicationTitleFrom(const QString& programPath)
+{
+    QString name = programPath.mid(programPath.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        name.truncate(dot);
+    if (name.isEmpty())
+        return name;
+    return name.left(1) + name.mid(1).toLower();
+}
+
+QString applicationTitle()
+{
+    return QCoreApplication::applicationName();
+}
+
+}  // namespace fotoschlank

@@ -1,0 +1,67 @@
+#include "message_boxes.h"
+
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+
+#include "app_title.h"
+
+namespace fotoschlank {
+
+namespace {
+
+bool closeRequested_ = false;
+
+}  // namespace
+
+CentredMessageBox::CentredMessageBox(Icon icon, const QString& title, const QString& text)
+    : QMessageBox(icon, title, text)
+{
+}
+
+void CentredMessageBox::showEvent(QShowEvent* event)
+{
+    QMessageBox::showEvent(event);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->geometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void ShowMessage(const QString& text)
+{
+    if (closeRequested_)
+        return;
+    // No parent: centred on the screen, application modal.
+    CentredMessageBox box(QMessageBox::NoIcon, applicationTitle(), text);
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
+}
+
+bool askWarning(const QString& text)
+{
+    if (closeRequested_)
+        return false;
+    CentredMessageBox box(QMessageBox::Warning, QStringLiteral("Warnung"), text);
+    QPushButton* ja = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
+    QPushButton* nein = box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
+    box.setDefaultButton(ja);
+    box.setEscapeButton(nein);
+    box.exec();
+    return box.clickedButton() == ja;
+}
+
+void setCloseRequested(bool requested)
+{
+    closeRequested_ = requested;
+}
+
+bool closeRequested()
+{
+    return closeRequested_;
+}
+
+}  // namespace fotoschlank

@@ -1,0 +1,252 @@
+#include "unit1.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QColor>
+#include <QFont>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPalette>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QToolButton>
+
+#include "batch_run.h"
+#include "error_box.h"
+#include "form1_run_window.h"
+#include "jpeg_count.h"
+#include "message_boxes.h"
+#include "shell_combo_box.h"
+#include "shell_list_view.h"
+#include "stop_picture.h"
+#include "unit2.h"
+#include "wrapping_button.h"
+
+namespace fotoschlank {
+
+namespace {
+
+const QColor clSilver(0xC0, 0xC0, 0xC0);
+const QColor clMoneyGreen(0xC0, 0xDC, 0xC0);
+constexpr int leftPanelWidth = 233;
+constexpr int topPanelHeight = 40;
+
+QFrame* makePanel(QWidget* parent)
+{
+    auto* panel = new QFrame(parent);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setLineWidth(1);
+    return panel;
+}
+
+// A label of fixed size that paints its own background, text centred.
+QLabel* makeColouredLabel(const QString& text, const QColor& colour, const QRect& geometry, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignCenter);
+    label->setAutoFillBackground(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, colour);
+    label->setPalette(palette);
+    label->setGeometry(geometry);
+    return label;
+}
+
+QLabel* makeTextLabel(const QString& text, int left, int top, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+QPushButton* makeButton(const QString& text, const QRect& geometry, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    button->setGeometry(geometry);
+    return button;
+}
+
+QLineEdit* makeEdit(const QString& text, const QRect& geometry, QWidget* parent)
+{
+    auto* edit = new QLineEdit(text, parent);
+    edit->setLayoutDirection(Qt::LeftToRight);
+    edit->setGeometry(geometry);
+    return edit;
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("Fotoschlank Version 1.2"));
+    QFont formFont(QStringLiteral("MS Sans Serif"));
+    formFont.setPixelSize(13);
+    setFont(formFont);
+    setAutoFillBackground(true);
+
+    ListBox1 = new QListWidget(this);
+    ListBox1->setGeometry(56, 271, 169, 74);
+    ListBox1->setFocusPolicy(Qt::NoFocus);
+    ListBox1->hide();
+
+    createRightPanel();
+    createLeftPanel();
+    setFocusOrder();
+
+    runWindow_ = std::make_unique<Form1RunWindow>(*this);
+    run_ = std::make_unique<BatchRun>(*runWindow_, realRunEngine());
+
+    connect(BuSchreibeJPGinListbox, &QPushButton::clicked, this, &TForm1::BuSchreibeJPGinListboxClick);
+    connect(SBuSTOP, &QToolButton::clicked, this, &TForm1::SBuSTOPClick);
+    connect(Ende, &QPushButton::clicked, this, &TForm1::EndeClick);
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(ShellComboBox1, &ShellComboBox::change, this, &TForm1::ShellListView2DblClick);
+    connect(ShellListView2, &ShellListView::dblClick, this, &TForm1::ShellListView2DblClick);
+
+    // Client area 680 x 431 (outer 688 x 458 with a frame) at 952, 175.
+    resize(680, 431);
+    move(952, 175);
+    alignPanels();
+    ShellComboBox1->setFocus();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::createRightPanel()
+{
+    Panel1 = makePanel(this);
+    Panel4 = makePanel(Panel1);
+    ShellComboBox1 = new ShellComboBox(Panel4);
+    ShellComboBox1->setGeometry(8, 8, 425, 25);
+    ShellListView2 = new ShellListView(Panel1);
+    ShellComboBox1->setShellListView(ShellListView2);
+}
+
+void TForm1::createLeftPanel()
+{
+    Panel3 = makePanel(this);
+
+    BuSchreibeJPGinListbox = makeButton(QStringLiteral("Erstelle komprimierte JPGs"), {8, 8, 177, 40}, Panel3);
+
+    SBuSTOP = new QToolButton(Panel3);
+    SBuSTOP->setGeometry(187, 8, stopPictureSize, stopPictureSize);
+    SBuSTOP->setIcon(QIcon(stopPicture()));
+    SBuSTOP->setIconSize(QSize(stopPictureSize, stopPictureSize));
+    SBuSTOP->setFocusPolicy(Qt::NoFocus);
+    SBuSTOP->hide();
+
+    ProgressBar1 = new QProgressBar(Panel3);
+    ProgressBar1->setGeometry(8, 56, 217, 40);
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setFocusPolicy(Qt::NoFocus);
+
+    Label4 = makeColouredLabel(QStringLiteral("Status"), clSilver, {8, 104, 217, 40}, Panel3);
+    Ende = makeButton(QStringLiteral("Ende"), {8, 152, 220, 41}, Panel3);
+    Label1 = makeColouredLabel(QStringLiteral("Anzahl der JPG-Dateien:"), clMoneyGreen, {8, 205, 220, 31}, Panel3);
+    Label5 = makeTextLabel(QStringLiteral("Pixel - Bildgröße "), 40, 245, Panel3);
+    EditBildGroesse = makeEdit(QStringLiteral("1024"), {144, 240, 60, 24}, Panel3);
+    Label3 = makeTextLabel(QStringLiteral("Zielgröße der Dateien (in kB)"), 40, 292, Panel3);
+    EditDateiGroesse = makeEdit(QStringLiteral("200"), {144, 312, 60, 24}, Panel3);
+
+    Button1 = new WrappingButton(
+        QStringLiteral("Man kann keine Dateien auswählen. Alle JPG werden verkleinert. Weitere Infos  ..."), Panel3);
+    Button1->setAutoDefault(false);
+    Button1->setGeometry(8, 344, 217, 81);
+    QFont bold(font());
+    bold.setBold(true);
+    Button1->setFont(bold);
+    QPalette palette = Button1->palette();
+    palette.setColor(QPalette::ButtonText, clMoneyGreen);
+    Button1->setPalette(palette);
+}
+
+void TForm1::setFocusOrder()
+{
+    QWidget::setTabOrder(ShellComboBox1, ShellListView2);
+    QWidget::setTabOrder(ShellListView2, BuSchreibeJPGinListbox);
+    QWidget::setTabOrder(BuSchreibeJPGinListbox, Button1);
+    QWidget::setTabOrder(Button1, Ende);
+    QWidget::setTabOrder(Ende, EditBildGroesse);
+    QWidget::setTabOrder(EditBildGroesse, EditDateiGroesse);
+}
+
+// Panel3 keeps its width on the left, Panel1 takes the rest; inside Panel1
+// the chooser's panel keeps its height on top and the view fills the rest.
+// Each panel's 1-pixel bevel stays visible around what it holds.
+void TForm1::alignPanels()
+{
+    const int w = width();
+    const int h = height();
+    Panel3->setGeometry(0, 0, leftPanelWidth, h);
+    Panel1->setGeometry(leftPanelWidth, 0, std::max(0, w - leftPanelWidth), h);
+    const int inner = std::max(0, Panel1->width() - 2);
+    Panel4->setGeometry(1, 1, inner, topPanelHeight);
+    ShellListView2->setGeometry(1, 1 + topPanelHeight, inner, std::max(0, Panel1->height() - 2 - topPanelHeight));
+}
+
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    alignPanels();
+}
+
+void TForm1::setInfoWindow(TForm2* form2)
+{
+    form2_ = form2;
+}
+
+void TForm1::EndeClick()
+{
+    guarded([this] { close(); });
+}
+
+void TForm1::BuSchreibeJPGinListboxClick()
+{
+    const bool outer = !run_->running();
+    guarded([this] { run_->BuSchreibeJPGinListboxClick(); });
+    // A close request during the run takes effect now that it has ended.
+    if (outer && closeRequested())
+        close();
+}
+
+void TForm1::Button1Click()
+{
+    guarded([this] {
+        if (!form2_)
+            return;
+        form2_->show();
+        form2_->raise();
+        form2_->activateWindow();
+    });
+}
+
+void TForm1::ShellListView2DblClick()
+{
+    guarded([this] { Label1->setText(jpegCountCaption(countJpegItems(*ShellListView2))); });
+}
+
+void TForm1::SBuSTOPClick()
+{
+    guarded([this] { run_->SBuSTOPClick(); });
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    if (run_->running()) {
+        // The run goes on to its end; its boxes from now on return at once.
+        setCloseRequested(true);
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+}  // namespace fotoschlank

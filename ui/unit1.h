@@ -1,0 +1,84 @@
+// The main window: folder chooser and folder view on the right, the start
+// and stop buttons, progress, status, JPEG count, the two number fields and
+// the info button on the left. The batch run behind the start button runs
+// inside its click handler; every handler is entered through the error-box
+// guard.
+#pragma once
+
+#include <memory>
+
+#include <QPointer>
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QToolButton;
+
+namespace fotoschlank {
+
+class BatchRun;
+class Form1RunWindow;
+class ShellComboBox;
+class ShellListView;
+class TForm2;
+class WrappingButton;
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The info window that Button1 shows.
+    void setInfoWindow(TForm2* form2);
+
+    // The run with the window state Ordner, ZielOrdner and Stopp.
+    BatchRun& run() { return *run_; }
+
+    // Controls, in the window's own order.
+    QListWidget* ListBox1 = nullptr;
+    QFrame* Panel1 = nullptr;
+    QFrame* Panel3 = nullptr;
+    QFrame* Panel4 = nullptr;
+    ShellComboBox* ShellComboBox1 = nullptr;
+    ShellListView* ShellListView2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label5 = nullptr;
+    WrappingButton* Button1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label4 = nullptr;
+    QPushButton* Ende = nullptr;
+    QPushButton* BuSchreibeJPGinListbox = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QToolButton* SBuSTOP = nullptr;
+    QLineEdit* EditBildGroesse = nullptr;
+    QLineEdit* EditDateiGroesse = nullptr;
+
+public slots:
+    void EndeClick();
+    void BuSchreibeJPGinListboxClick();
+    void Button1Click();
+    void ShellListView2DblClick();
+    void SBuSTOPClick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void createLeftPanel();
+    void createRightPanel();
+    void setFocusOrder();
+    void alignPanels();
+
+    std::unique_ptr<Form1RunWindow> runWindow_;
+    std::unique_ptr<BatchRun> run_;
+    QPointer<TForm2> form2_;
+};
+
+}  // namespace fotoschlank

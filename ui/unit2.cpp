@@ -1,0 +1,49 @@
+#include "unit2.h"
+
+#include <QFont>
+#include <QVBoxLayout>
+
+#include "info_text.h"
+#include "rich_edit.h"
+
+namespace fotoschlank {
+
+TForm2::TForm2(QWidget* parent) : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("Informationen zum Programm"));
+    QFont formFont(QStringLiteral("MS Sans Serif"));
+    formFont.setPixelSize(11);
+    setFont(formFont);
+
+    RichEdit1 = new RichEdit(this);
+    RichEdit1->setAcceptRichText(false);
+    QFont textFont(QStringLiteral("Times New Roman"));
+    textFont.setPixelSize(16);
+    RichEdit1->setFont(textFont);
+    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
+    RichEdit1->setPlainText(infoTextLines().join(QLatin1Char('\n')));
+    connect(RichEdit1, &RichEdit::mouseDown, this, &TForm2::RichEdit1MouseDown);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(RichEdit1);
+
+    // Outer 659 x 465 at 807, 355; the client area is 651 x 438.
+    resize(651, 438);
+    move(807, 355);
+    RichEdit1->setFocus();
+    FormCreate();
+}
+
+void TForm2::FormCreate()
+{
+}
+
+void TForm2::RichEdit1MouseDown()
+{
+    close();
+}
+
+}  // namespace fotoschlank

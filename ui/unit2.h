@@ -1,0 +1,24 @@
+// The info window: a fixed help text, hidden again by any mouse button
+// pressed in it. Edits stay until the program ends.
+#pragma once
+
+#include <QWidget>
+
+namespace fotoschlank {
+
+class RichEdit;
+
+class TForm2 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TForm2(QWidget* parent = nullptr);
+
+    RichEdit* RichEdit1 = nullptr;
+
+private slots:
+    void FormCreate();
+    void RichEdit1MouseDown();
+};
+
+}  // namespace fotoschlank
