@@ -1,8 +1,7 @@
 #include "downscale.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <vector>
+#include <utility>
 
 namespace fotoschlank {
 
@@ -18,17 +17,20 @@ std::optional<PictureSize> scaledSize(int width, int height, int limit)
 
 namespace {
 
-// One axis of the reduction from `from` to `to` pixels. In units where a
-// source pixel is `to` long and a destination pixel `from` long, the overlaps
-// are whole numbers, and the weights of each destination pixel add up to `from`.
-struct Axis {
-    std::vector<int> first;              // first source index of each destination pixel
-    std::vector<int> count;              // how many source pixels it covers
-    std::vector<std::uint32_t> weights;  // their overlaps, all destination pixels in a row
-    std::vector<std::size_t> offset;     // where its weights start
-};
+// acc[k] += weight * sample[k]: the hot loop, kept simple for the vectoriser.
+void accumulate(std::uint32_t* __restrict acc, const std::uint8_t* __restrict samples, std::size_t n,
+                std::uint32_t weight)
+{
+    for (std::size_t k = 0; k < n; ++k)
+        acc[k] += weight * samples[k];
+}
 
-Axis makeAxis(int from, int to)
+}  // namespace
+
+// In units where a source pixel is `to` long and a destination pixel `from`
+// long, the overlaps are whole numbers and those of each destination pixel
+// add up to `from`.
+BoxReducer::Axis BoxReducer::makeAxis(int from, int to)
 {
     Axis a;
     a.first.resize(std::size_t(to));
@@ -49,70 +51,81 @@ Axis makeAxis(int from, int to)
     return a;
 }
 
-// acc[k] += weight * sample[k]: the hot loop, kept simple for the vectoriser.
-void accumulate(std::uint32_t* __restrict acc, const std::uint8_t* __restrict samples, std::size_t n,
-                std::uint32_t weight)
+BoxReducer::BoxReducer(int sourceWidth, int sourceHeight, PixelFormat sourceFormat, PictureSize size)
+    : sourceWidth_(sourceWidth),
+      sourceHeight_(sourceHeight),
+      channels_(sourceFormat == PixelFormat::Gray8 ? 1 : 3),
+      gray_(sourceFormat == PixelFormat::Gray8),
+      out_(Picture::allocate(size.width, size.height, PixelFormat::Rgb24))
 {
-    for (std::size_t k = 0; k < n; ++k)
-        acc[k] += weight * samples[k];
+    if (out_.empty())
+        return;
+    ax_ = makeAxis(sourceWidth, size.width);
+    ay_ = makeAxis(sourceHeight, size.height);
+    // Column sums: at most 255 * H each, so 32 bits suffice.
+    const std::size_t samples = std::size_t(sourceWidth) * std::size_t(channels_);
+    acc_[0].assign(samples, 0);
+    acc_[1].assign(samples, 0);
+    if (gray_)
+        greyRow_.resize(samples);
 }
 
-}  // namespace
+void BoxReducer::addRow(const std::uint8_t* row)
+{
+    const int j = nextRow_++;
+    if (out_.empty())
+        return;
+    if (gray_) {
+        for (std::size_t k = 0; k < greyRow_.size(); ++k)
+            greyRow_[k] = palette_[row[k]];
+        row = greyRow_.data();
+    }
+    // A source row lies under at most two destination rows.
+    for (int y = pendingRow_; y < pendingRow_ + 2 && y < out_.height(); ++y) {
+        const int first = ay_.first[std::size_t(y)];
+        if (j < first || j >= first + ay_.count[std::size_t(y)])
+            continue;
+        const std::uint32_t weight = ay_.weights[ay_.offset[std::size_t(y)] + std::size_t(j - first)];
+        accumulate(acc_[y & 1].data(), row, acc_[y & 1].size(), weight);
+    }
+    while (pendingRow_ < out_.height() &&
+           j + 1 >= ay_.first[std::size_t(pendingRow_)] + ay_.count[std::size_t(pendingRow_)])
+        finishRow(pendingRow_++);
+}
+
+void BoxReducer::finishRow(int y)
+{
+    std::vector<std::uint32_t>& acc = acc_[y & 1];
+    // sum / (W * H) rounded half up. The sums stay below 2^41, and the double
+    // quotient of such integers never lands on the wrong side of a whole number.
+    const double divisor = double(sourceWidth_) * double(sourceHeight_);
+    const double half = divisor / 2;
+    std::uint8_t* dst = out_.row(y);
+    for (int x = 0; x < out_.width(); ++x, dst += 3) {
+        const std::size_t w0 = ax_.offset[std::size_t(x)];
+        const std::uint32_t* col = acc.data() + std::size_t(ax_.first[std::size_t(x)]) * std::size_t(channels_);
+        std::uint64_t sum[3] = {0, 0, 0};
+        for (int i = 0; i < ax_.count[std::size_t(x)]; ++i, col += channels_) {
+            const std::uint64_t w = ax_.weights[w0 + std::size_t(i)];
+            for (int c = 0; c < channels_; ++c)
+                sum[c] += w * col[c];
+        }
+        for (int c = 0; c < channels_; ++c)
+            dst[c] = static_cast<std::uint8_t>((double(sum[c]) + half) / divisor);
+        if (gray_)
+            dst[1] = dst[2] = dst[0];
+    }
+    std::fill(acc.begin(), acc.end(), 0u);
+}
 
 Picture boxReduce(const Picture& source, PictureSize size)
 {
-    Picture out = Picture::allocate(size.width, size.height, PixelFormat::Rgb24);
-    if (out.empty() || source.empty())
-        return out;
-
-    const bool gray = source.format() == PixelFormat::Gray8;
-    const int channels = gray ? 1 : 3;
-    const int W = source.width(), H = source.height();
-    const Axis ax = makeAxis(W, size.width);
-    const Axis ay = makeAxis(H, size.height);
-
-    // Column sums of the source rows under one destination row. Each is at
-    // most 255 * H, and the final sums 255 * W * H, so 32 and 64 bits suffice.
-    const std::size_t rowSamples = std::size_t(W) * channels;
-    std::vector<std::uint32_t> acc(rowSamples);
-    std::vector<std::uint8_t> greyRow(gray ? rowSamples : 0);
-    const double divisor = double(W) * double(H);
-
-    for (int y = 0; y < size.height; ++y) {
-        std::fill(acc.begin(), acc.end(), 0u);
-        const std::size_t wy0 = ay.offset[std::size_t(y)];
-        for (int j = 0; j < ay.count[std::size_t(y)]; ++j) {
-            const std::uint8_t* samples = source.row(ay.first[std::size_t(y)] + j);
-            if (gray) {
-                const auto& palette = source.palette();
-                for (std::size_t k = 0; k < rowSamples; ++k)
-                    greyRow[k] = palette[samples[k]];
-                samples = greyRow.data();
-            }
-            accumulate(acc.data(), samples, rowSamples, ay.weights[wy0 + std::size_t(j)]);
-        }
-
-        std::uint8_t* dst = out.row(y);
-        for (int x = 0; x < size.width; ++x, dst += 3) {
-            const std::size_t wx0 = ax.offset[std::size_t(x)];
-            const std::uint32_t* col = acc.data() + std::size_t(ax.first[std::size_t(x)]) * channels;
-            std::uint64_t sum[3] = {0, 0, 0};
-            for (int i = 0; i < ax.count[std::size_t(x)]; ++i, col += channels) {
-                const std::uint64_t w = ax.weights[wx0 + std::size_t(i)];
-                for (int c = 0; c < channels; ++c)
-                    sum[c] += w * col[c];
-            }
-            // sum / (W * H) rounded half up; the double quotient of these
-            // integers (below 2^41) can never cross a whole number wrongly.
-            for (int c = 0; c < channels; ++c) {
-                const double v = (double(sum[c]) + divisor / 2) / divisor;
-                dst[c] = static_cast<std::uint8_t>(v);
-            }
-            if (gray)
-                dst[1] = dst[2] = dst[0];
-        }
-    }
-    return out;
+    BoxReducer reducer(source.width(), source.height(), source.format(), size);
+    reducer.palette() = source.palette();
+    if (!source.empty())
+        for (int y = 0; y < source.height(); ++y)
+            reducer.addRow(source.row(y));
+    return reducer.take();
 }
 
 }  // namespace fotoschlank

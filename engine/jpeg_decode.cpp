@@ -5,6 +5,8 @@
 #include "jpeg_error_manager.h"
 
 #include <cstring>
+#include <new>
+#include <optional>
 #include <vector>
 
 #include <jpeglib.h>
@@ -75,10 +77,13 @@ void cmykRowToRgb(const JSAMPLE* cmyk, std::uint8_t* rgb, JDIMENSION width, bool
     }
 }
 
+constexpr int kBatch = 16;
+
 struct Target {
-    std::uint8_t* pixels;
+    std::uint8_t* pixels;  // the full picture's rows, or kBatch rows handed to the reducer
     std::size_t stride;
-    JSAMPLE* cmykRow;  // one row of four samples per pixel, for CMYK output
+    BoxReducer* reducer;   // set when reducing while decoding
+    JSAMPLE* cmykRow;      // one row of four samples per pixel, for CMYK output
     std::uint8_t* palette;
     int paletteSize;
 };
@@ -95,21 +100,27 @@ int readPixels(Decoder& d, Target& t)
     }
     const bool cmyk = d.cinfo.out_color_space == JCS_CMYK;
     const bool inverted = d.cinfo.saw_Adobe_marker;
-    constexpr int kBatch = 16;
     JSAMPROW rows[kBatch];
     while (d.cinfo.output_scanline < d.cinfo.output_height) {
         const JDIMENSION y = d.cinfo.output_scanline;
+        const JDIMENSION first = t.reducer ? 0 : y;  // the strip is reused when reducing
+        JDIMENSION n = 0;
         if (cmyk) {
             rows[0] = t.cmykRow;
-            jpeg_read_scanlines(&d.cinfo, rows, 1);
-            cmykRowToRgb(t.cmykRow, t.pixels + t.stride * y, d.cinfo.output_width, inverted);
-            continue;
+            n = jpeg_read_scanlines(&d.cinfo, rows, 1);
+            if (n == 1)
+                cmykRowToRgb(t.cmykRow, t.pixels + t.stride * first, d.cinfo.output_width, inverted);
+        } else {
+            const JDIMENSION left = d.cinfo.output_height - y;
+            const JDIMENSION wanted = left < JDIMENSION(kBatch) ? left : JDIMENSION(kBatch);
+            for (JDIMENSION i = 0; i < wanted; ++i)
+                rows[i] = t.pixels + t.stride * (first + i);
+            n = jpeg_read_scanlines(&d.cinfo, rows, wanted);
         }
-        const JDIMENSION left = d.cinfo.output_height - y;
-        const int n = left < JDIMENSION(kBatch) ? static_cast<int>(left) : kBatch;
-        for (int i = 0; i < n; ++i)
-            rows[i] = t.pixels + t.stride * (y + JDIMENSION(i));
-        jpeg_read_scanlines(&d.cinfo, rows, static_cast<JDIMENSION>(n));
+        if (t.reducer) {
+            for (JDIMENSION i = 0; i < n; ++i)
+                t.reducer->addRow(t.pixels + t.stride * i);
+        }
     }
     jpeg_finish_decompress(&d.cinfo);
     return 0;
@@ -143,7 +154,7 @@ int orientationOf(const jpeg_decompress_struct& cinfo)
 
 }  // namespace
 
-DecodedJpeg decodeJpeg(const std::uint8_t* data, std::size_t size)
+DecodedJpeg decodeJpeg(const std::uint8_t* data, std::size_t size, const ReductionPlan& plan)
 {
     Decoder d{};
     d.cinfo.err = jpeg_internal::installErrorManager(d.err);
@@ -161,21 +172,42 @@ DecodedJpeg decodeJpeg(const std::uint8_t* data, std::size_t size)
     // Refuse a giant bitmap before libjpeg allocates its own buffers for it.
     checkBitmapSize(d.cinfo.output_width, d.cinfo.output_height, gray ? 1 : 3);
 
+    const PixelFormat format = gray ? PixelFormat::Gray8 : PixelFormat::Rgb24;
     DecodedJpeg result;
     result.orientation = orientationOf(d.cinfo);
-    result.picture = Picture::allocate(width, height, gray ? PixelFormat::Gray8 : PixelFormat::Rgb24);
+    result.frame = {width, height};
+    const std::optional<PictureSize> reduction = plan ? plan(result.orientation, width, height) : std::nullopt;
 
     std::vector<JSAMPLE> cmykRow;
-    if (d.cinfo.out_color_space == JCS_CMYK)
-        cmykRow.resize(std::size_t(width) * 4);
-
-    Target target{result.picture.row(0), result.picture.stride(), cmykRow.data(),
+    std::optional<BoxReducer> reducer;
+    Picture strip;
+    Target target{};
+    try {
+        if (d.cinfo.out_color_space == JCS_CMYK)
+            cmykRow.resize(std::size_t(width) * 4);
+    } catch (const std::bad_alloc&) {
+        throw EOutOfResources("Systemressourcen erschöpft.");
+    }
+    if (reduction) {
+        reducer.emplace(width, height, format, *reduction);
+        strip = Picture::allocate(width, kBatch, format);
+        target = {strip.row(0), strip.stride(), &*reducer, cmykRow.data(), reducer->palette().data(), 0};
+    } else {
+        result.picture = Picture::allocate(width, height, format);
+        target = {result.picture.row(0), result.picture.stride(), nullptr, cmykRow.data(),
                   result.picture.palette().data(), 0};
+    }
+
     if (const int code = readPixels(d, target)) {
         guard.release();
         throw EJPEG(code);
     }
-    result.picture.setPaletteSize(target.paletteSize);
+    if (reducer) {
+        result.picture = reducer->take();
+        result.reduced = true;
+    } else {
+        result.picture.setPaletteSize(target.paletteSize);
+    }
     return result;
 }
 

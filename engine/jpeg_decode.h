@@ -5,21 +5,34 @@
 // YCCK, Adobe-inverted) are converted to RGB.
 #pragma once
 
+#include "downscale.h"
 #include "picture.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 namespace fotoschlank {
 
 struct DecodedJpeg {
     Picture picture;      // Rgb24, or Gray8 with its palette for greyscale files
     int orientation = 1;  // the Exif orientation tag, 1..8 (1 when absent or unusable)
+    bool reduced = false; // the picture was box-reduced while decoding
+    PictureSize frame;    // the stored size of the JPEG frame
 };
+
+// Asked once the header is read, with the orientation and the stored frame
+// size: the size to box-reduce the stored rows to while they are decoded,
+// or nothing for the full-size picture.
+using ReductionPlan = std::function<std::optional<PictureSize>(int orientation, int width, int height)>;
 
 // Throws EJPEG "JPEG-Fehler #<libjpeg code>" for a fatal libjpeg error (53
 // when the data do not start with FF D8) and EOutOfResources
 // "Systemressourcen erschöpft." for a bitmap that would be too large.
-DecodedJpeg decodeJpeg(const std::uint8_t* data, std::size_t size);
+// With a plan that asks for a reduction, no full-size bitmap is made: the
+// rows go through a BoxReducer as they come, which gives exactly the pixels
+// of boxReduce on the full picture.
+DecodedJpeg decodeJpeg(const std::uint8_t* data, std::size_t size, const ReductionPlan& plan = {});
 
 }  // namespace fotoschlank

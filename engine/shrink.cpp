@@ -1,10 +1,12 @@
 #include "shrink.h"
 
 #include "atomic_file.h"
+#include "downscale.h"
 #include "errors.h"
 #include "fit_to_limit.h"
 #include "jpeg_decode.h"
 #include "jpeg_encode.h"
+#include "orientation.h"
 #include "quality_search.h"
 #include "str_to_int.h"
 #include "system_errors.h"
@@ -100,6 +102,53 @@ std::int64_t sizeTargetBytes(const FieldTexts& fields)
     return std::int64_t{StrToInt(fields.sizeTargetKb())} * 1000;
 }
 
+// The size to reduce the stored rows to under `limit`, or nothing when the
+// upright picture is within it.
+std::optional<PictureSize> storedReduction(int orientation, int width, int height, int limit)
+{
+    const bool swap = swapsSides(orientation);
+    const auto size = swap ? scaledSize(height, width, limit) : scaledSize(width, height, limit);
+    if (!size)
+        return std::nullopt;
+    return swap ? PictureSize{size->height, size->width} : *size;
+}
+
+// Decodes the source and brings it upright and within the pixel limit.
+//
+// The limit that counts is the one read after decoding, so that an invalid
+// one is reported only after the picture was decoded. To spare the full-size
+// bitmap, the field is looked at once before as well, and the rows are
+// reduced while they are decoded; should the reading after decoding ask for
+// another size, the file is decoded again (the pixels are the same either way).
+Picture decodeUprightWithinLimit(const std::vector<std::uint8_t>& bytes, const FieldTexts& fields)
+{
+    std::optional<int> early;
+    try {
+        early = StrToInt(fields.pixelLimit());
+    } catch (const EConvertError&) {
+        // Reported at the reading after decoding, if still invalid then.
+    }
+    auto planFor = [](std::optional<int> limit) -> ReductionPlan {
+        if (!limit)
+            return {};
+        return [l = *limit](int orientation, int width, int height) {
+            return storedReduction(orientation, width, height, l);
+        };
+    };
+
+    DecodedJpeg decoded = decodeJpeg(bytes.data(), bytes.size(), planFor(early));
+    const int limit = StrToInt(fields.pixelLimit());
+    if (!decoded.reduced)
+        return AendereBildGroesse(std::move(decoded.picture), decoded.orientation, limit);
+    const PictureSize reducedTo{decoded.picture.width(), decoded.picture.height()};
+    if (storedReduction(decoded.orientation, decoded.frame.width, decoded.frame.height, limit) != reducedTo) {
+        decoded = decodeJpeg(bytes.data(), bytes.size(), planFor(limit));
+        if (!decoded.reduced)
+            return AendereBildGroesse(std::move(decoded.picture), decoded.orientation, limit);
+    }
+    return orient(std::move(decoded.picture), decoded.orientation);
+}
+
 }  // namespace
 
 ShrinkResult VerkleinereDatei(const std::string& Quelle, const std::string& Ziel, const FieldTexts& fields)
@@ -119,16 +168,10 @@ ShrinkResult VerkleinereDatei(const std::string& Quelle, const std::string& Ziel
     }
 
     Picture picture;
-    int orientation = 1;
     {
         const std::vector<std::uint8_t> bytes = readWholeFile(Quelle);
-        DecodedJpeg decoded = decodeJpeg(bytes.data(), bytes.size());
-        picture = std::move(decoded.picture);
-        orientation = decoded.orientation;
+        picture = decodeUprightWithinLimit(bytes, fields);
     }
-    // Read only now, so that an invalid limit is reported after decoding.
-    const int limit = StrToInt(fields.pixelLimit());
-    picture = AendereBildGroesse(std::move(picture), orientation, limit);
 
     std::vector<std::uint8_t> buffer;
     const SearchResult search = searchQuality(sizeTargetBytes(fields), [&](int quality) {

@@ -150,6 +150,38 @@ TEST(JpegDecode_Errors, GiantFrameIsRefusedBeforeDecoding)
     }
 }
 
+TEST(JpegDecode_Reduction, ReducingWhileDecodingEqualsReducingTheFullPicture)
+{
+    const struct {
+        const char* file;
+        PictureSize size;
+    } cases[] = {
+        {"edge/ljt_testorig.jpg", {100, 65}},
+        {"edge/ljt_testimgp.jpg", {227, 148}},
+        {"edge/ljt_testimggray.jpg", {50, 33}},
+        {"edge/jd_ycck.jpg", {333, 222}},
+        {"edge/pil_truncated_jpeg.jpg", {37, 91}},
+        {"edge/eo_Portrait_6.jpg", {1024, 682}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto bytes = test::readBytes(test::testdata(c.file));
+        const DecodedJpeg full = decodeJpeg(bytes.data(), bytes.size());
+        const Picture expected = boxReduce(full.picture, c.size);
+        const DecodedJpeg reduced = decodeJpeg(bytes.data(), bytes.size(), [&](int orientation, int w, int h) {
+            EXPECT_EQ(orientation, full.orientation);
+            EXPECT_EQ(w, full.picture.width());
+            EXPECT_EQ(h, full.picture.height());
+            return std::optional<PictureSize>(c.size);
+        });
+        EXPECT_TRUE(reduced.reduced);
+        EXPECT_EQ(reduced.frame, (PictureSize{full.picture.width(), full.picture.height()}));
+        ASSERT_EQ(reduced.picture.width(), c.size.width);
+        ASSERT_EQ(reduced.picture.height(), c.size.height);
+        EXPECT_TRUE(samplesOf(reduced.picture) == samplesOf(expected));
+    }
+}
+
 TEST(JpegDecode_Orientation, ReadsTheExifTag)
 {
     for (int n = 0; n <= 8; ++n) {

@@ -88,12 +88,39 @@ TEST(VerkleinereDatei_Decision, FieldsAreReadAtTheirPointsOnly)
     const FieldTexts logged{[&] { reads.push_back("limit"); return std::string("100"); },
                             [&] { reads.push_back("target"); return std::string("1"); }};
     VerkleinereDatei(test::testdata("edge/ljt_testorig.jpg"), dir.file("klein_a.jpg"), logged);
-    EXPECT_EQ(reads, (std::vector<std::string>{"target", "limit", "target"}));
+    // The limit is looked at once before decoding (to scale while decoding);
+    // the reading after decoding is the one that counts.
+    EXPECT_EQ(reads, (std::vector<std::string>{"target", "limit", "limit", "target"}));
 
     reads.clear();
     VerkleinereDatei(test::testdata("edge/ljt_testorig.jpg"), dir.file("klein_b.jpg"),
                      {logged.pixelLimit, [&] { reads.push_back("target"); return std::string("200"); }});
     EXPECT_EQ(reads, std::vector<std::string>{"target"});
+}
+
+TEST(VerkleinereDatei_Decision, TheLimitReadAfterDecodingCounts)
+{
+    // Whatever the early look saw, the output is that of the later reading.
+    test::TempDir dir;
+    const std::string photo = test::testdata("edge/eo_Portrait_6.jpg");
+    const struct {
+        const char* early;
+        const char* later;
+    } cases[] = {{"300", "500"}, {"300", "5000"}, {"5000", "300"}, {"abc", "300"}, {"300", "0300"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.early) + " -> " + c.later);
+        int reads = 0;
+        const FieldTexts changing{[&] { return std::string(++reads == 1 ? c.early : c.later); },
+                                  [] { return std::string("100"); }};
+        VerkleinereDatei(photo, dir.file("changing.jpg"), changing);
+        VerkleinereDatei(photo, dir.file("steady.jpg"), fields(c.later, "100"));
+        EXPECT_EQ(test::readBytes(dir.file("changing.jpg")), test::readBytes(dir.file("steady.jpg")));
+    }
+    int reads = 0;
+    const FieldTexts turnsInvalid{[&] { return std::string(++reads == 1 ? "300" : "3OO"); },
+                                  [] { return std::string("100"); }};
+    EXPECT_EQ(messageOf<EConvertError>([&] { VerkleinereDatei(photo, dir.file("x.jpg"), turnsInvalid); }),
+              "'3OO' ist kein gültiger Integerwert");
 }
 
 TEST(VerkleinereDatei_Output, GreyAndProgressiveBecomeThreeComponentBaseline)
