@@ -1,0 +1,40 @@
+#include "jpeg_header.h"
+
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace fotoschlank {
+namespace {
+
+TEST(JpegHeader_FrameSize, ReadsTheFrameHeaderOnly)
+{
+    // Sizes as MANIFEST.tsv of the test data lists them.
+    const struct {
+        const char* file;
+        PictureSize size;
+    } cases[] = {
+        {"edge/ljt_testorig.jpg", {227, 149}},
+        {"edge/ljt_testimgp.jpg", {227, 149}},                  // progressive
+        {"edge/jd_ycck.jpg", {500, 333}},                       // 557 KB of ICC before the frame
+        {"edge/pil_junk_jpeg_header.jpg", {1024, 768}},         // junk between segments
+        {"edge/jd_max_size.jpg", {65535, 65535}},
+        {"photos/immich_craft-beer.jpg", {6000, 4000}},
+        {"photos/mei_Canon EOS 5D.jpg", {2912, 4368}},
+    };
+    for (const auto& c : cases) {
+        const auto size = readJpegFrameSize(test::testdata(c.file));
+        ASSERT_TRUE(size) << c.file;
+        EXPECT_EQ(*size, c.size) << c.file;
+    }
+}
+
+TEST(JpegHeader_FrameSize, NothingForFilesWithoutAFrame)
+{
+    for (const char* f : {"edge/jd_empty.jpg", "edge/jd_missing-sof.jpg", "edge/jd_missing-frame-image-1410.jpg",
+                          "edge/does-not-exist.jpg"})
+        EXPECT_FALSE(readJpegFrameSize(test::testdata(f))) << f;
+}
+
+}  // namespace
+}  // namespace fotoschlank
