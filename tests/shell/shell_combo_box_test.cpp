@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QAbstractItemView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,6 +56,22 @@ private slots:
         QCOMPARE(w_->combo->maxVisibleItems(), 8);
         QVERIFY(!w_->combo->isEditable());
         QVERIFY(!w_->combo->itemIcon(0).isNull());
+    }
+
+    void dropDown_showsEightEntriesAndScrolls()
+    {
+        for (int i = 0; i < 10; ++i)
+            makeFolder(desktop_ + "/Ordner " + QString::number(i));
+        w_ = std::make_unique<ShellWindow>();
+        QVERIFY(w_->combo->count() > 8);
+        w_->combo->showPopup();
+        QAbstractItemView* list = w_->combo->view();
+        QTRY_VERIFY(list->isVisible());
+        QVERIFY(list->verticalScrollBar()->maximum() > 0);
+        QVERIFY(list->viewport()->height() < 9 * list->sizeHintForRow(0));
+        w_->combo->hidePopup();
+        for (int i = 0; i < 10; ++i)
+            QVERIFY(QDir(desktop_ + "/Ordner " + QString::number(i)).removeRecursively());
     }
 
     void path_readings()

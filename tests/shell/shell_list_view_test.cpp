@@ -3,12 +3,17 @@
 
 #include <memory>
 
+#include <QContextMenuEvent>
 #include <QFileSystemWatcher>
+#include <QMenu>
+#include <QPalette>
 #include <QPointer>
 #include <QSet>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "shell_folders.h"
 #include "shell_test_support.h"
@@ -320,6 +325,45 @@ private slots:
         QCOMPARE(w_->label->text(), kDesignCaption);
     }
 
+    void selection_staysVisibleWithoutFocus()
+    {
+        const QPalette look = w_->view->palette();
+        QCOMPARE(look.color(QPalette::Inactive, QPalette::Highlight), look.color(QPalette::Active, QPalette::Highlight));
+        QCOMPARE(look.color(QPalette::Inactive, QPalette::HighlightedText),
+                 look.color(QPalette::Active, QPalette::HighlightedText));
+        QCOMPARE(w_->view->selectionMode(), QAbstractItemView::ExtendedSelection);
+    }
+
+    void contextMenu_movesToTrashAndRefills()
+    {
+        const QString folder = makeFolder(QDir::homePath() + "/Aufraeumen", {"a.jpg", "b.jpg"});
+        w_->view->showFolder(folder);
+        w_->select("a.jpg");
+        chooseFromContextMenu("a.jpg", QStringLiteral("In den Papierkorb verschieben"));
+        QVERIFY(!QFile::exists(folder + "/a.jpg"));
+        QVERIFY(QFile::exists(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                              "/Trash/files/a.jpg"));
+        QCOMPARE(w_->paths(), QStringList{folder + "/b.jpg"});
+        QCOMPARE(w_->label->text(), kDesignCaption);
+        QVERIFY(messages_.isEmpty());
+    }
+
+    void contextMenu_opensAndRenames()
+    {
+        const QString folder = makeFolder(temp_.filePath("menu"), {"a.jpg", "Drin/"});
+        w_->view->showFolder(folder);
+        w_->select("a.jpg");
+        chooseFromContextMenu("a.jpg", QStringLiteral("Öffnen"));
+        QCOMPARE(w_->opened, QStringList{folder + "/a.jpg"});
+        chooseFromContextMenu("a.jpg", QStringLiteral("Umbenennen"));
+        QTRY_VERIFY(w_->editor());
+        QTest::keyClick(w_->editor(), Qt::Key_Escape);
+        w_->select("Drin");
+        chooseFromContextMenu("Drin", QStringLiteral("Öffnen"));
+        QCOMPARE(w_->view->folderPath(), folder + "/Drin");
+        QCOMPARE(w_->label->text(), kDesignCaption);
+    }
+
     void rename_notOfferedForDesktopLinksAndDrives()
     {
         w_->select("Persönlicher Ordner");
@@ -332,6 +376,30 @@ private slots:
     }
 
 private:
+    // Right click on the row; the menu's own loop is answered from a timer.
+    void chooseFromContextMenu(const QString& name, const QString& command)
+    {
+        bool answered = false;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* action : menu->actions()) {
+                if (action->text() == command) {
+                    menu->setActiveAction(action);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    answered = true;
+                    return;
+                }
+            }
+            menu->close();
+        });
+        const QPoint at = w_->view->visualItemRect(w_->row(name)).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, w_->view->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(w_->view->viewport(), &event);
+        QVERIFY2(answered, qPrintable(command));
+    }
+
     void renameTo(const QString& item, const QString& newName, Qt::Key key)
     {
         w_->select(item);

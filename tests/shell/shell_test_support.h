@@ -86,13 +86,25 @@ struct ShellWindow {
     {
         QTreeWidgetItem* item = row(name);
         QVERIFY2(item, qPrintable(name));
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(item).center());
+        doubleClickAt(view->visualItemRect(item).center());
     }
 
     // Below the last row; the folders used here are short enough to leave room.
     void doubleClickEmptyArea() const
     {
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, QPoint(20, view->viewport()->height() - 5));
+        doubleClickAt(QPoint(20, view->viewport()->height() - 5));
+    }
+
+    // What a widget receives from a real double click: press, release, press,
+    // double click, release.
+    void doubleClickAt(QPoint at) const
+    {
+        QWidget* target = view->viewport();
+        QTest::mousePress(target, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(target, Qt::LeftButton, {}, at);
+        QTest::mousePress(target, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(target, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(target, Qt::LeftButton, {}, at);
     }
 
     QLineEdit* editor() const { return view->viewport()->findChild<QLineEdit*>(); }

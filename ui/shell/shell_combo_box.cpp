@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include <QProxyStyle>
 #include <QSignalBlocker>
+#include <QStyleOption>
 
 #include "indent_delegate.h"
 #include "shell_folders.h"
@@ -18,15 +20,32 @@ bool holds(const QList<ShellItem>& folders, const QString& path)
     return std::any_of(folders.cbegin(), folders.cend(), [&path](const ShellItem& f) { return f.path == path; });
 }
 
+// Styles that open a combo box as a menu over itself (Fusion among them) show
+// every entry and ignore the drop-down count; this one asks for a list below.
+class DropDownListStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == QStyle::SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
 }  // namespace
 
 ShellComboBox::ShellComboBox(QWidget* parent) : QComboBox(parent)
 {
     setEditable(false);  // the view only ever goes to a listed folder, never to typed text
+    auto* dropDownStyle = new DropDownListStyle;
+    dropDownStyle->setParent(this);  // a widget does not own the style it is given
+    setStyle(dropDownStyle);
     setMaxVisibleItems(8);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(12);
     setItemDelegate(new IndentDelegate(DepthRole, this));
+    view()->setIconSize(iconSize());  // small icons in the drop-down too, as in the closed box
     // Only a committed pick moves the view: walking through the open drop-down
     // changes nothing, so chooser and view always name the same folder.
     connect(this, &QComboBox::activated, this, &ShellComboBox::pick);

@@ -62,16 +62,15 @@ public:
 ShellListView::ShellListView(QWidget* parent)
     : QTreeWidget(parent),
       opener_([](const QString& filePath) { QDesktopServices::openUrl(QUrl::fromLocalFile(filePath)); }),
-      watcher_(new QFileSystemWatcher(this)),
-      slowClickEdit_(new QTimer(this))
+      watcher_(new QFileSystemWatcher(this))
 {
     setColumnCount(4);
     setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Größe"), QStringLiteral("Typ"),
                      QStringLiteral("Geändert")});
     headerItem()->setTextAlignment(SizeColumn, Qt::AlignRight | Qt::AlignVCenter);
-    header()->resizeSection(NameColumn, 170);
-    header()->resizeSection(SizeColumn, 70);
-    header()->resizeSection(TypeColumn, 90);
+    header()->resizeSection(NameColumn, 165);
+    header()->resizeSection(SizeColumn, 65);
+    header()->resizeSection(TypeColumn, 100);
     header()->resizeSection(ModifiedColumn, 110);
     setRootIsDecorated(false);
     setItemsExpandable(false);
@@ -90,15 +89,6 @@ ShellListView::ShellListView(QWidget* parent)
     setPalette(look);
 
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &ShellListView::queueRefresh);
-
-    // A second click on a selected item renames it, unless it turns out to be
-    // half of a double click.
-    slowClickEdit_->setSingleShot(true);
-    connect(slowClickEdit_, &QTimer::timeout, this, [this] {
-        if (slowClickIndex_.isValid() && selectionModel()->isSelected(slowClickIndex_) &&
-            state() != QAbstractItemView::EditingState)
-            QTreeWidget::edit(slowClickIndex_, QAbstractItemView::AllEditTriggers, nullptr);
-    });
 
     folder_ = desktopPath();
     fill();
@@ -144,7 +134,6 @@ void ShellListView::showFolder(const QString& path)
         return;
     if (const QStringList watched = watcher_->directories(); !watched.isEmpty())
         watcher_->removePaths(watched);
-    slowClickEdit_->stop();
     refreshAfterEdit_ = false;
     folder_ = folder;
     if (comboBox_)
@@ -349,17 +338,7 @@ bool ShellListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* 
         return QTreeWidget::edit(index, trigger, event);
 
     // Only the name can be edited, whichever column was clicked.
-    const QModelIndex name = index.siblingAtColumn(NameColumn);
-    if (trigger == QAbstractItemView::SelectedClicked) {
-        // Qt's own delay for this is not cancelled by a double click, which
-        // would then rename instead of open; ours is.
-        if (!(editTriggers() & QAbstractItemView::SelectedClicked) || !(name.flags() & Qt::ItemIsEditable))
-            return false;
-        slowClickIndex_ = name;
-        slowClickEdit_->start(QApplication::doubleClickInterval());
-        return true;
-    }
-    return QTreeWidget::edit(name, trigger, event);
+    return QTreeWidget::edit(index.siblingAtColumn(NameColumn), trigger, event);
 }
 
 void ShellListView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
@@ -405,7 +384,6 @@ void ShellListView::mouseDoubleClickEvent(QMouseEvent* event)
     QTreeWidget::mouseDoubleClickEvent(event);
     if (event->button() != Qt::LeftButton)
         return;
-    slowClickEdit_->stop();
     openItem(firstSelectedRow());
     emit dblClick();
 }

@@ -6,7 +6,6 @@
 #include <functional>
 
 #include <QList>
-#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QString>
 #include <QTreeWidget>
@@ -15,7 +14,6 @@
 #include "shell_item_look.h"
 
 class QFileSystemWatcher;
-class QTimer;
 
 namespace fotoschlank {
 
@@ -96,8 +94,6 @@ private:
     QFileSystemWatcher* watcher_ = nullptr;
     bool refreshQueued_ = false;
     bool refreshAfterEdit_ = false;
-    QTimer* slowClickEdit_ = nullptr;
-    QPersistentModelIndex slowClickIndex_;
     ShellIconCache icons_;
 };
 
