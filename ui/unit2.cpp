@@ -23,6 +23,8 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent)
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
+    // Half an inch at 96 dpi, the usual default tab stop of a rich edit.
+    RichEdit1->setTabStopDistance(48);
     RichEdit1->setPlainText(infoTextLines().join(QLatin1Char('\n')));
     connect(RichEdit1, &RichEdit::mouseDown, this, &TForm2::RichEdit1MouseDown);
 
