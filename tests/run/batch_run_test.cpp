@@ -436,6 +436,29 @@ TEST_F(BatchRunTest, AVirtualFolderEndsInTheFolderError)
     EXPECT_FALSE(run.running());
 }
 
+// The real engine on a subfolder named like a JPEG, listed between two files.
+TEST_F(BatchRunTest, ASubfolderNamedLikeAJpegStopsTheRunInTheMiddle)
+{
+    showFolder({"a.jpg", "c.jpg"});
+    fs::create_directory(dir.path() / "b.jpg");
+    window.items.insert(window.items.begin() + 1, (dir.path() / "b.jpg").string());
+    BatchRun run(window, realRunEngine());
+    try {
+        run.BuSchreibeJPGinListboxClick();
+        ADD_FAILURE() << "no exception";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "Dateizugriff verweigert");
+    }
+    EXPECT_EQ(window.status, "Bin am Arbeiten! (2/3)");
+    EXPECT_EQ(window.colour, StatusColour::Red);
+    EXPECT_EQ(window.progress, 33);
+    EXPECT_TRUE(window.stopVisible);
+    EXPECT_TRUE(window.messages.empty());
+    EXPECT_TRUE(fs::exists(target() / "klein_a.jpg"));
+    EXPECT_FALSE(fs::exists(target() / "klein_c.jpg"));
+    EXPECT_THAT(window.list, ElementsAre("a.jpg", "b.jpg", "c.jpg"));
+}
+
 TEST(ListIndexError, NamesTheIndex)
 {
     EXPECT_STREQ(listIndexError(7).what(), "Listenindex überschreitet das Maximum (7)");
