@@ -25,6 +25,14 @@ void accumulate(std::uint32_t* __restrict acc, const std::uint8_t* __restrict sa
         acc[k] += weight * samples[k];
 }
 
+// The first row of a destination row starts its sums afresh.
+void assign(std::uint32_t* __restrict acc, const std::uint8_t* __restrict samples, std::size_t n,
+            std::uint32_t weight)
+{
+    for (std::size_t k = 0; k < n; ++k)
+        acc[k] = weight * samples[k];
+}
+
 }  // namespace
 
 // In units where a source pixel is `to` long and a destination pixel `from`
@@ -64,8 +72,8 @@ BoxReducer::BoxReducer(int sourceWidth, int sourceHeight, PixelFormat sourceForm
     ay_ = makeAxis(sourceHeight, size.height);
     // Column sums: at most 255 * H each, so 32 bits suffice.
     const std::size_t samples = std::size_t(sourceWidth) * std::size_t(channels_);
-    acc_[0].assign(samples, 0);
-    acc_[1].assign(samples, 0);
+    acc_[0].resize(samples);
+    acc_[1].resize(samples);
     if (gray_)
         greyRow_.resize(samples);
 }
@@ -86,16 +94,17 @@ void BoxReducer::addRow(const std::uint8_t* row)
         if (j < first || j >= first + ay_.count[std::size_t(y)])
             continue;
         const std::uint32_t weight = ay_.weights[ay_.offset[std::size_t(y)] + std::size_t(j - first)];
-        accumulate(acc_[y & 1].data(), row, acc_[y & 1].size(), weight);
+        (j == first ? assign : accumulate)(acc_[y & 1].data(), row, acc_[y & 1].size(), weight);
     }
     while (pendingRow_ < out_.height() &&
            j + 1 >= ay_.first[std::size_t(pendingRow_)] + ay_.count[std::size_t(pendingRow_)])
-        finishRow(pendingRow_++);
+        gray_ ? finishRow<1>(pendingRow_++) : finishRow<3>(pendingRow_++);
 }
 
+template <int Channels>
 void BoxReducer::finishRow(int y)
 {
-    std::vector<std::uint32_t>& acc = acc_[y & 1];
+    const std::vector<std::uint32_t>& acc = acc_[y & 1];
     // sum / (W * H) rounded half up. The sums stay below 2^41, and the double
     // quotient of such integers never lands on the wrong side of a whole number.
     const double divisor = double(sourceWidth_) * double(sourceHeight_);
@@ -103,19 +112,18 @@ void BoxReducer::finishRow(int y)
     std::uint8_t* dst = out_.row(y);
     for (int x = 0; x < out_.width(); ++x, dst += 3) {
         const std::size_t w0 = ax_.offset[std::size_t(x)];
-        const std::uint32_t* col = acc.data() + std::size_t(ax_.first[std::size_t(x)]) * std::size_t(channels_);
-        std::uint64_t sum[3] = {0, 0, 0};
-        for (int i = 0; i < ax_.count[std::size_t(x)]; ++i, col += channels_) {
+        const std::uint32_t* col = acc.data() + std::size_t(ax_.first[std::size_t(x)]) * Channels;
+        std::uint64_t sum[Channels] = {};
+        for (int i = 0; i < ax_.count[std::size_t(x)]; ++i, col += Channels) {
             const std::uint64_t w = ax_.weights[w0 + std::size_t(i)];
-            for (int c = 0; c < channels_; ++c)
+            for (int c = 0; c < Channels; ++c)
                 sum[c] += w * col[c];
         }
-        for (int c = 0; c < channels_; ++c)
+        for (int c = 0; c < Channels; ++c)
             dst[c] = static_cast<std::uint8_t>((double(sum[c]) + half) / divisor);
-        if (gray_)
+        if constexpr (Channels == 1)
             dst[1] = dst[2] = dst[0];
     }
-    std::fill(acc.begin(), acc.end(), 0u);
 }
 
 Picture boxReduce(const Picture& source, PictureSize size)

@@ -49,6 +49,7 @@ private:
         std::vector<std::size_t> offset;     // where the weights of each start
     };
     static Axis makeAxis(int from, int to);
+    template <int Channels>
     void finishRow(int y);
 
     int sourceWidth_;

@@ -1,5 +1,6 @@
 #include "orientation.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -7,27 +8,37 @@ namespace fotoschlank {
 
 namespace {
 
-// Shown pixel (x, y) comes from stored pixel (sx, sy); the destination is
-// walked row by row so that writes stay sequential.
+// Shown pixel (x, y) is stored pixel origin + x * stepX + y * stepY (in
+// bytes); the destination is walked row by row so that writes stay sequential.
 template <int Bpp>
 void transform(const Picture& in, Picture& out, int orientation)
 {
-    const int W = in.width(), H = in.height();
-    for (int y = 0; y < out.height(); ++y) {
-        std::uint8_t* dst = out.row(y);
-        for (int x = 0; x < out.width(); ++x, dst += Bpp) {
-            int sx = x, sy = y;
-            switch (orientation) {
-            case 2: sx = W - 1 - x; break;
-            case 3: sx = W - 1 - x; sy = H - 1 - y; break;
-            case 4: sy = H - 1 - y; break;
-            case 5: sx = y; sy = x; break;
-            case 6: sx = y; sy = H - 1 - x; break;
-            case 7: sx = W - 1 - y; sy = H - 1 - x; break;
-            case 8: sx = W - 1 - y; sy = x; break;
-            default: break;
+    const std::ptrdiff_t px = Bpp, row = static_cast<std::ptrdiff_t>(in.stride());
+    const std::ptrdiff_t right = (in.width() - 1) * px, bottom = (in.height() - 1) * row;
+    std::ptrdiff_t origin = 0, stepX = px, stepY = row;
+    switch (orientation) {
+    case 2: origin = right; stepX = -px; stepY = row; break;
+    case 3: origin = right + bottom; stepX = -px; stepY = -row; break;
+    case 4: origin = bottom; stepX = px; stepY = -row; break;
+    case 5: origin = 0; stepX = row; stepY = px; break;
+    case 6: origin = bottom; stepX = -row; stepY = px; break;
+    case 7: origin = right + bottom; stepX = -row; stepY = -px; break;
+    case 8: origin = right; stepX = row; stepY = -px; break;
+    default: break;
+    }
+    const std::uint8_t* base = in.row(0) + origin;
+    // Tiles keep the column-wise reads of a quarter turn within the cache.
+    constexpr int kTile = 64;
+    for (int ty = 0; ty < out.height(); ty += kTile) {
+        const int yEnd = std::min(ty + kTile, out.height());
+        for (int tx = 0; tx < out.width(); tx += kTile) {
+            const int xEnd = std::min(tx + kTile, out.width());
+            for (int y = ty; y < yEnd; ++y) {
+                std::uint8_t* dst = out.row(y) + std::ptrdiff_t(tx) * Bpp;
+                const std::uint8_t* src = base + y * stepY + tx * stepX;
+                for (int x = tx; x < xEnd; ++x, dst += Bpp, src += stepX)
+                    std::memcpy(dst, src, Bpp);
             }
-            std::memcpy(dst, in.row(sy) + std::size_t(sx) * Bpp, Bpp);
         }
     }
 }
