@@ -3,6 +3,7 @@
 #include "errors.h"
 #include "force_directories.h"
 #include "job_runner.h"
+#include "jpeg_header.h"
 #include "jpeg_rule.h"
 
 #include "folder_listing.h"
@@ -42,6 +43,9 @@ FileOutcome shrinkOne(const std::string& source, const std::string& target, cons
     FileOutcome outcome;
     try {
         outcome.result = VerkleinereDatei(source, target, fields);
+        // A copy says nothing about its picture: its header does, cheaply.
+        if (!outcome.result->reencoded && !outcome.result->copyFailed)
+            outcome.copiedFrame = readJpegFrameSize(target);
     } catch (const std::bad_alloc&) {
         outcome.error = "Systemressourcen erschöpft.";
     } catch (const std::exception& e) {

@@ -120,8 +120,10 @@ Ausgabe auf stdout: eine Zeile je Datei, in der Reihenfolge der Ordneransicht
 (Ordner vor Dateien, Namen natürlich und ohne Groß-/Kleinschreibung sortiert),
 Felder durch Tabulatoren getrennt:
   NAME  neu kodiert  QUALITÄT  BYTES  BREITExHÖHE
-  NAME  kopiert      -         BYTES  -
+  NAME  kopiert      -         BYTES  BREITExHÖHE
   NAME  Fehler       MELDUNG
+Bei einer Kopie ist BREITExHÖHE die im Dateikopf gespeicherte Größe, "-" wenn
+die Datei keinen lesbaren JPEG-Kopf hat.
 Tabulator, Zeilenumbruch und \ im Namen oder in der Meldung erscheinen als \t,
 \n und \\. Ein Fortschritt erscheint auf stderr, wenn stderr ein Terminal ist.
 

@@ -34,7 +34,10 @@ std::string formatLine(std::string_view name, const FileOutcome& outcome)
         line += "\tneu kodiert\t" + std::to_string(r.quality) + '\t' + std::to_string(r.bytes) + '\t' +
                 std::to_string(r.width) + 'x' + std::to_string(r.height);
     } else {
-        line += "\tkopiert\t-\t" + std::to_string(r.bytes) + "\t-";
+        line += "\tkopiert\t-\t" + std::to_string(r.bytes) + '\t';
+        line += outcome.copiedFrame ? std::to_string(outcome.copiedFrame->width) + 'x' +
+                                          std::to_string(outcome.copiedFrame->height)
+                                    : std::string("-");
     }
     return line;
 }

@@ -2,6 +2,7 @@
 // progress line on stderr that is redrawn in place when stderr is a terminal.
 #pragma once
 
+#include "downscale.h"
 #include "shrink.h"
 
 #include <cstddef>
@@ -15,6 +16,7 @@ namespace fotoschlank::cli {
 // The result of one file: the engine's result, or the message of its failure.
 struct FileOutcome {
     std::optional<ShrinkResult> result;
+    std::optional<PictureSize> copiedFrame;  // frame size read from a copied JPEG
     std::string error;
 
     // A copy that could not be written counts as a failure of that file.
@@ -25,7 +27,8 @@ struct FileOutcome {
 // so that every file stays on one line with a fixed number of fields.
 std::string escapeField(std::string_view text);
 
-// "NAME\tneu kodiert\tQ\tBYTES\tWxH", "NAME\tkopiert\t-\tBYTES\t-" or
+// "NAME\tneu kodiert\tQ\tBYTES\tWxH", "NAME\tkopiert\t-\tBYTES\tWxH" (or "-"
+// in place of WxH when the copy holds no readable frame header) or
 // "NAME\tFehler\tMELDUNG", without the line end.
 std::string formatLine(std::string_view name, const FileOutcome& outcome);
 

@@ -112,7 +112,7 @@ TEST_F(BatchTool, ShrinksEveryJpegInListOrderAndGoesOnAfterFailures)
     // Folders first, then files in natural, case-insensitive order.
     EXPECT_EQ(out[0], "Urlaub.jpg\tFehler\tDateizugriff verweigert");
     EXPECT_EQ(out[1], "0kaputt.jpg\tFehler\tJPEG-Fehler #53");
-    EXPECT_EQ(out[2], "a1.jpg\tkopiert\t-\t5770\t-");
+    EXPECT_EQ(out[2], "a1.jpg\tkopiert\t-\t5770\t" + djpegSize(folder.path() / "a1.jpg"));
 
     for (const auto& [index, name] : {std::pair{3, "B2.JPG"}, std::pair{4, "b10.jpg"}}) {
         const auto f = fields(out[static_cast<std::size_t>(index)]);
@@ -145,15 +145,18 @@ TEST_F(BatchTool, ExitsWithZeroWhenEveryFileSucceeds)
 {
     fs::remove(folder.path() / "0kaputt.jpg");
     fs::remove(folder.path() / "Urlaub.jpg");
+    writeFile(folder.path() / "zettel.jpg", "kein Bild");  // within the target: copied unread
     const auto result = run({"--kb", "400", "--pixel", "100"});
     EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
     const auto out = lines(result.out);
-    ASSERT_EQ(out.size(), 3u) << result.out;
+    ASSERT_EQ(out.size(), 4u) << result.out;
     EXPECT_EQ(fields(out[0])[1], "kopiert");
     EXPECT_EQ(fields(out[1])[1], "kopiert") << "347 kB is within a target of 400 kB";
     EXPECT_EQ(fields(out[2])[1], "neu kodiert");
     EXPECT_EQ(fields(out[2])[4], "100x75") << "3264x2448 scaled to a pixel limit of 100";
     EXPECT_EQ(readFile(output("B2.JPG")), readFile(folder.path() / "B2.JPG"));
+    EXPECT_EQ(out[3], "zettel.jpg\tkopiert\t-\t9\t-");
+    EXPECT_EQ(readFile(output("zettel.jpg")), "kein Bild");
 }
 
 TEST_F(BatchTool, SameOutputWhateverTheNumberOfJobs)
@@ -201,7 +204,7 @@ TEST_F(BatchTool, RelativeFolderIsTakenFromTheWorkingFolder)
     fs::remove(folder.path() / "B2.JPG");
     const auto result = runProgram(kTool, {folder.path().filename().string()}, folder.path().parent_path());
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.out, "a1.jpg\tkopiert\t-\t5770\t-\n");
+    EXPECT_EQ(result.out, "a1.jpg\tkopiert\t-\t5770\t227x149\n");
     EXPECT_TRUE(fs::exists(output("a1.jpg")));
 }
 

@@ -25,6 +25,9 @@ TEST(Report_FormatLine, OneLinePerKindOfOutcome)
     ShrinkResult copied;
     copied.bytes = 5770;
     EXPECT_EQ(formatLine("klein.jpg", withResult(copied)), "klein.jpg\tkopiert\t-\t5770\t-");
+    auto withFrame = withResult(copied);
+    withFrame.copiedFrame = PictureSize{227, 149};
+    EXPECT_EQ(formatLine("klein.jpg", withFrame), "klein.jpg\tkopiert\t-\t5770\t227x149");
 
     FileOutcome failed;
     failed.error = "JPEG-Fehler #53";
