@@ -17,8 +17,15 @@ std::optional<PictureSize> scaledSize(int width, int height, int limit)
 
 namespace {
 
-// acc[k] += weight * sample[k]: the hot loop, kept simple for the vectoriser.
-void accumulate(std::uint32_t* __restrict acc, const std::uint8_t* __restrict samples, std::size_t n,
+// The hot loops, kept simple for the vectoriser; with AVX2 where the CPU has it.
+#if defined(__GNUC__) && defined(__x86_64__)
+#define FOTOSCHLANK_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define FOTOSCHLANK_VECTOR_CLONES
+#endif
+
+// acc[k] += weight * sample[k]
+FOTOSCHLANK_VECTOR_CLONES void accumulate(std::uint32_t* __restrict acc, const std::uint8_t* __restrict samples, std::size_t n,
                 std::uint32_t weight)
 {
     for (std::size_t k = 0; k < n; ++k)
@@ -26,7 +33,7 @@ void accumulate(std::uint32_t* __restrict acc, const std::uint8_t* __restrict sa
 }
 
 // The first row of a destination row starts its sums afresh.
-void assign(std::uint32_t* __restrict acc, const std::uint8_t* __restrict samples, std::size_t n,
+FOTOSCHLANK_VECTOR_CLONES void assign(std::uint32_t* __restrict acc, const std::uint8_t* __restrict samples, std::size_t n,
             std::uint32_t weight)
 {
     for (std::size_t k = 0; k < n; ++k)
