@@ -235,6 +235,7 @@ private slots:
         QTest::newRow("a file, not a folder") << "file";
         QTest::newRow("vanished while shown") << "vanished";
         QTest::newRow("no permission") << "chmod";
+        QTest::newRow("relative name") << "relative";
     }
 
     void unreadableFolder_listsNothingAndCountsZero()
@@ -245,6 +246,14 @@ private slots:
         if (how == "file") {
             shown = folder + "/a.jpg";
             w_->view->showFolder(shown);
+        } else if (how == "relative") {
+            // A name that exists relative to the working folder is still no folder of ours.
+            const QString previous = QDir::currentPath();
+            QVERIFY(QDir::setCurrent(folder));
+            makeFolder(folder + "/hier", {"c.jpg"});
+            shown = QStringLiteral("hier");
+            w_->view->showFolder(shown);
+            QDir::setCurrent(previous);
         } else if (how == "vanished") {
             w_->view->showFolder(folder);
             QCOMPARE(w_->view->itemCount(), 2);

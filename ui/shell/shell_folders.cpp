@@ -103,6 +103,12 @@ QList<ShellItem> listShellFolder(const QString& path, bool* ok)
             *ok = true;
         return driveItems();
     }
+    if (!QDir::isAbsolutePath(folder)) {
+        // No folder of ours; never anything relative to the working folder.
+        if (ok)
+            *ok = false;
+        return {};
+    }
     QList<ShellItem> items = listFileSystemFolder(folder, ok);
     if (folder == desktopPath()) {
         items.append(folderItem(homePath(), kHomeName));

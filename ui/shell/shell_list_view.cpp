@@ -185,7 +185,7 @@ void ShellListView::fill()
         current = items_.value(indexOfTopLevelItem(currentRow)).path;
     const int scrolled = verticalScrollBar()->value();
 
-    folderIsFileSystem_ = !isVirtualFolder(folder_);
+    folderIsFileSystem_ = QDir::isAbsolutePath(folder_);
     items_ = listShellFolder(folder_);
     clear();
     QList<QTreeWidgetItem*> rows;
