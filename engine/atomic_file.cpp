@@ -117,7 +117,8 @@ void writeFileAtomically(const std::string& ziel, const std::uint8_t* data, std:
 std::uint64_t copyFileAtomically(const std::string& quelle, const std::string& ziel)
 {
     std::uint64_t copied = 0;
-    FileDescriptor source(::open(quelle.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so that a pipe named *.jpg fails instead of waiting forever.
+    FileDescriptor source(::open(quelle.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (source.get() < 0)
         throw EFOpenError("Datei " + quelle + " kann nicht geöffnet werden. " + systemErrorText(errno));
     TemporaryFile file(ziel);

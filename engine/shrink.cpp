@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include <fcntl.h>
@@ -63,7 +64,7 @@ std::string expandedPath(const std::string& path)
 
 std::vector<std::uint8_t> readWholeFile(const std::string& quelle)
 {
-    const int fd = ::open(quelle.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(quelle.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         cannotOpen(quelle, errno);
     struct FdCloser {

@@ -249,6 +249,17 @@ TEST(VerkleinereDatei_Copy, FailedCopyIsReportedNotThrown)
     EXPECT_FALSE(test::exists(ziel));
 }
 
+TEST(VerkleinereDatei_Sources, PipeNamedJpgDoesNotHang)
+{
+    test::TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.file("rohr.jpg").c_str(), 0644), 0);
+    const ShrinkResult r = VerkleinereDatei(dir.file("rohr.jpg"), dir.file("klein_rohr.jpg"), fields("1024", "200"));
+    // A pipe without a writer reads as empty: an empty copy, at once.
+    EXPECT_FALSE(r.reencoded);
+    EXPECT_FALSE(r.copyFailed);
+    EXPECT_TRUE(test::readBytes(dir.file("klein_rohr.jpg")).empty());
+}
+
 TEST(VerkleinereDatei_Sources, ReadOnlySourceIsShrunkAndNoSourceChanges)
 {
     test::TempDir dir;
