@@ -123,13 +123,21 @@ private slots:
     {
         w_->view->showFolder(QStringLiteral("/usr/share"));
         const QList<Entry> entries = entriesOf(*w_->combo);
-        const int share = w_->combo->currentIndex();
-        QCOMPARE(entries.at(share).path, QStringLiteral("/usr/share"));
-        QCOMPARE(entries.at(share - 1).path, QStringLiteral("/usr"));
-        QCOMPARE(entries.at(share - 1).depth + 1, entries.at(share).depth);
-        const int computer = indexOf(*w_->combo, QStringLiteral("Computer"));
-        QVERIFY(computer < share - 1);
-        QCOMPARE(entries.at(share).depth, 4);  // Desktop, Computer, drive, /usr, /usr/share
+        int i = w_->combo->currentIndex();
+        QCOMPARE(entries.at(i).path, QStringLiteral("/usr/share"));
+        // Walking back up the way: one level less each step, down to the drive
+        // holding the folder, which sits below Computer.
+        while (entries.at(i).depth > 2) {
+            QVERIFY(i > 0);
+            QCOMPARE(entries.at(i - 1).depth, entries.at(i).depth - 1);
+            QVERIFY(entries.at(i).path.startsWith(entries.at(i - 1).path));
+            --i;
+        }
+        QVERIFY(QStringLiteral("/usr/share").startsWith(entries.at(i).path));
+        while (entries.at(i).depth == 2)
+            --i;
+        QCOMPARE(entries.at(i).path, QStringLiteral("Computer"));
+        QCOMPARE(entries.at(i).depth, 1);
     }
 
     void pick_movesTheViewFirstThenCounts()

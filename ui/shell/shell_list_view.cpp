@@ -68,10 +68,11 @@ ShellListView::ShellListView(QWidget* parent)
     setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Größe"), QStringLiteral("Typ"),
                      QStringLiteral("Geändert")});
     headerItem()->setTextAlignment(SizeColumn, Qt::AlignRight | Qt::AlignVCenter);
-    header()->resizeSection(NameColumn, 165);
+    // Sized so that the four columns and a scroll bar fit the window's 445 pixels.
+    header()->resizeSection(NameColumn, 150);
     header()->resizeSection(SizeColumn, 65);
-    header()->resizeSection(TypeColumn, 100);
-    header()->resizeSection(ModifiedColumn, 110);
+    header()->resizeSection(TypeColumn, 95);
+    header()->resizeSection(ModifiedColumn, 105);
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
