@@ -11,6 +11,11 @@
 # bench/data/ (not part of the repository).
 #
 #   bench/run.sh [PHOTO.jpg ...]     (no arguments: every wallpaper of 5-20 MP)
+#
+# BENCH_REPEATS=N changes the number of runs; BENCH_GLIBC_TUNABLES=... runs
+# every tool alike with these glibc tunables, for example
+# glibc.malloc.hugetlb=1 (transparent huge pages for malloc), which saves most
+# page faults of big decode buffers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -23,6 +28,7 @@ scripts/setup.sh imagemagick libvips-tools time libjpeg-turbo-progs
 # The float DCT's speed depends on SIMD: measure what users get.
 while read -r v; do unset "$v"; done < <(compgen -v JSIMD_ || true)
 export MAGICK_THREAD_LIMIT=1 OMP_NUM_THREADS=1 VIPS_CONCURRENCY=1
+unset GLIBC_TUNABLES
 # The real ImageMagick, not a wrapper that may stand before it in PATH.
 convert_bin=/usr/bin/convert
 [ -x "$convert_bin" ] || convert_bin=$(command -v convert)
@@ -104,6 +110,11 @@ printf 'photo\tMP\tbytes' >"$table"
 for tool in engine djpeg convert vips; do printf '\t%s_wall_s\t%s_cpu_s\t%s_MB' $tool $tool $tool >>"$table"; done
 printf '\tengine_result\n' >>"$table"
 
+# Set only now: the build above runs with the system's defaults.
+if [ -n "${BENCH_GLIBC_TUNABLES:-}" ]; then
+  export GLIBC_TUNABLES=$BENCH_GLIBC_TUNABLES
+  echo "Alle Werkzeuge mit GLIBC_TUNABLES=$GLIBC_TUNABLES" >&2
+fi
 echo "Median aus $repeats Läufen je Befehl: Wandzeit / CPU-Zeit (user+sys) in s, Spitzenspeicher in MB" >&2
 header='%-28s %5s | %-17s %-17s %-17s %-17s | %-11s %-11s\n'
 # shellcheck disable=SC2059
