@@ -348,9 +348,14 @@ TEST(VerkleinereDatei_Testdata, EveryFileGivesAnOutputOrOneOfOurErrors)
                     EXPECT_EQ(r.quality, 1);
                 }
                 ++outputs;
-            } catch (const Error& e) {
+            } catch (const EJPEG& e) {
                 EXPECT_FALSE(test::exists(ziel)) << e.what();
                 ++errors;
+            } catch (const EOutOfResources& e) {  // a frame too large for a bitmap
+                EXPECT_FALSE(test::exists(ziel)) << e.what();
+                ++errors;
+            } catch (const Error& e) {
+                ADD_FAILURE() << "unexpected error: " << e.what();
             }
             EXPECT_EQ(test::sha256(path), before);
         }
