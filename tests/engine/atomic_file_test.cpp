@@ -135,5 +135,18 @@ TEST(AtomicFile_Copy, CopiesTheBytes)
     EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"a.jpg", "klein_a.jpg"}));
 }
 
+TEST(AtomicFile_Copy, UnreadableSourceCannotBeOpened)
+{
+    test::TempDir dir;
+    try {
+        copyFileAtomically(dir.file("weg.jpg"), dir.file("klein_weg.jpg"));
+        FAIL();
+    } catch (const EFOpenError& e) {
+        EXPECT_EQ(std::string(e.what()), "Datei " + dir.file("weg.jpg") +
+                                             " kann nicht geöffnet werden. Das System kann den angegebenen Pfad nicht finden");
+    }
+    EXPECT_TRUE(entriesOf(dir.path()).empty());
+}
+
 }  // namespace
 }  // namespace fotoschlank
