@@ -8,7 +8,6 @@
 
 #include "indent_delegate.h"
 #include "shell_folders.h"
-#include "shell_item_look.h"
 #include "shell_list_view.h"
 
 namespace fotoschlank {
@@ -137,8 +136,7 @@ void ShellComboBox::rebuild(const QString& folder)
 
 void ShellComboBox::addEntry(const ShellItem& folder, int depth, bool isDrive)
 {
-    static ShellIconCache icons;
-    addItem(icons.iconFor(folder, isDrive), folder.displayName);
+    addItem(icons_.iconFor(folder, isDrive), folder.displayName);
     const int index = count() - 1;
     setItemData(index, folder.path, PathRole);
     setItemData(index, depth, DepthRole);

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "folder_listing.h"
+#include "shell_item_look.h"
 
 namespace fotoschlank {
 
@@ -28,6 +29,8 @@ public:
     QString path() const;
 
     // Rebuilds the entries around `path` and selects it without raising change().
+    // The linked view calls it on every switch; to move both, call
+    // ShellListView::showFolder instead.
     void setFolder(const QString& path);
 
     // Item data of each entry: the folder's path and its depth below the Desktop.
@@ -40,12 +43,15 @@ signals:
     void change();
 
 private:
+    // A committed pick (activated): only then does the view move, so walking
+    // through the open drop-down never leaves chooser and view apart.
     void pick(int index);
     void rebuild(const QString& folder);
     void addEntry(const ShellItem& folder, int depth, bool isDrive = false);
 
     QString chosen_;
     QPointer<ShellListView> listView_;
+    ShellIconCache icons_;
 };
 
 }  // namespace fotoschlank

@@ -20,10 +20,12 @@ const QLocale& german()
 
 QIcon ShellIconCache::iconFor(const ShellItem& item, bool isDrive)
 {
+    if (desktop_.isEmpty())
+        desktop_ = desktopPath();
     QString key;
     if (item.isVirtual)
         key = QStringLiteral("<computer>");
-    else if (item.path == desktopPath())
+    else if (item.isFolder && item.path == desktop_)
         key = QStringLiteral("<desktop>");
     else if (isDrive)
         key = QStringLiteral("<drive>");

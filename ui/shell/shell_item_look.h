@@ -18,6 +18,7 @@ public:
 
 private:
     QHash<QString, QIcon> icons_;
+    QString desktop_;  // looked up once: it means reading the user's folder settings
 };
 
 QString sizeText(const ShellItem& item);      // "" for folders

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include <QAction>
-#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QDir>
