@@ -135,6 +135,7 @@ private slots:
         QTest::keyClick(w_->view, Qt::Key_Return);
         QCOMPARE(w_->view->folderPath(), folder + "/Unter");
         QCOMPARE(w_->combo->path(), folder + "/Unter");
+        QVERIFY(w_->view->selectedItems().isEmpty());
 
         w_->select("x.jpg");
         QTest::keyClick(w_->view, Qt::Key_Enter);
@@ -144,6 +145,8 @@ private slots:
         QTest::keyClick(w_->view, Qt::Key_Backspace);
         QCOMPARE(w_->view->folderPath(), folder);
         QCOMPARE(w_->combo->path(), folder);
+        QCOMPARE(w_->view->selectedItems().size(), 1);  // lands on the folder it came from
+        QCOMPARE(w_->view->selectedItems().first()->text(0), QStringLiteral("Unter"));
 
         QSignalSpy refills(w_->view->model(), &QAbstractItemModel::modelReset);
         QTest::keyClick(w_->view, Qt::Key_F5);
@@ -197,8 +200,11 @@ private slots:
         w_->doubleClickEmptyArea();
         QCOMPARE(w_->label->text(), QStringLiteral("Anzahl der JPG-Dateien = 1"));
 
+        w_->select("alt.jpg");
         QVERIFY(QFile::copy(folder + "/alt.jpg", folder + "/neu.jpg"));
         QTRY_COMPARE(w_->view->itemCount(), 2);
+        QCOMPARE(w_->view->selectedItems().size(), 1);  // a refresh keeps the selection
+        QCOMPARE(w_->view->selectedItems().first()->text(0), QStringLiteral("alt.jpg"));
         QVERIFY(w_->paths().contains(folder + "/neu.jpg"));
         QVERIFY(QFile::rename(folder + "/alt.jpg", folder + "/umbenannt.jpg"));
         QTRY_VERIFY(w_->paths().contains(folder + "/umbenannt.jpg"));

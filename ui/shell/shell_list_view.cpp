@@ -91,7 +91,7 @@ ShellListView::ShellListView(QWidget* parent)
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &ShellListView::queueRefresh);
 
     folder_ = desktopPath();
-    fill();
+    fill(false);
     watch();
 }
 
@@ -138,7 +138,7 @@ void ShellListView::showFolder(const QString& path)
     folder_ = folder;
     if (comboBox_)
         comboBox_->setFolder(folder_);
-    fill();
+    fill(false);
     watch();
 }
 
@@ -149,7 +149,7 @@ void ShellListView::refresh()
         refreshAfterEdit_ = true;
         return;
     }
-    fill();
+    fill(true);
     watch();
 }
 
@@ -171,19 +171,23 @@ void ShellListView::report(const QString& message)
         showPlainErrorBox(message);
 }
 
-void ShellListView::fill()
+void ShellListView::fill(bool sameFolder)
 {
     const WaitCursor hourglass;
-    // A refresh of the same folder keeps what the user had selected.
+    // A refresh of the same folder keeps what the user had selected and where
+    // the list was scrolled to; a new folder starts at its top.
     QSet<QString> selected;
     QString current;
-    for (int k = 0; k < topLevelItemCount(); ++k) {
-        if (topLevelItem(k)->isSelected())
-            selected.insert(items_.value(k).path);
+    int scrolled = 0;
+    if (sameFolder) {
+        for (int k = 0; k < topLevelItemCount(); ++k) {
+            if (topLevelItem(k)->isSelected())
+                selected.insert(items_.value(k).path);
+        }
+        if (QTreeWidgetItem* currentRow = currentItem())
+            current = items_.value(indexOfTopLevelItem(currentRow)).path;
+        scrolled = verticalScrollBar()->value();
     }
-    if (QTreeWidgetItem* currentRow = currentItem())
-        current = items_.value(indexOfTopLevelItem(currentRow)).path;
-    const int scrolled = verticalScrollBar()->value();
 
     folderIsFileSystem_ = QDir::isAbsolutePath(folder_);
     items_ = listShellFolder(folder_);

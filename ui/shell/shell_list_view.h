@@ -73,7 +73,7 @@ protected slots:
 private:
     friend class RenameDelegate;
 
-    void fill();
+    void fill(bool sameFolder);
     QTreeWidgetItem* makeRow(const ShellItem& item);
     void watch();
     void queueRefresh();
