@@ -1,19 +1,42 @@
-// Times the whole per-file shrink in-process, once per test photo, without the
-// start-up and folder listing of the command-line tool:
+// Times the engine's stages in-process, per photo, without process start-up or
+// folder listing:
+//   decode/full      the whole picture into a full-size bitmap (djpeg's work)
+//   decode/reduced   decoding with the rows box-reduced to 1024 as they come
+//   boxReduce        the reduction alone, on a decoded full-size picture
+//   encode/q90       one trial encoding of the reduced picture
+//   search/200kB     the whole quality search on the reduced picture
+//   VerkleinereDatei the per-file shrink, file reading and writing included
+//
 //   build/bench/bench/engine_bench [--benchmark_filter=...] [PHOTO.jpg ...]
+// Without photos it takes the test photos.
+#include "downscale.h"
+#include "jpeg_decode.h"
+#include "jpeg_encode.h"
+#include "quality_search.h"
 #include "shrink.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr int kLimit = 1024;
+constexpr std::int64_t kTarget = 200000;
 
 class ScratchFolder {
 public:
@@ -37,17 +60,84 @@ private:
     fs::path path_;
 };
 
-void shrinkPhoto(benchmark::State& state, const fs::path& photo, const fs::path& scratch)
+// One photo's bytes and the pictures the later stages start from.
+struct Photo {
+    fs::path path;
+    std::vector<std::uint8_t> bytes;
+    fotoschlank::Picture full;
+    fotoschlank::Picture reduced;
+};
+
+std::optional<fotoschlank::PictureSize> reduceToLimit(int, int width, int height)
 {
-    const fotoschlank::FieldTexts fields{[] { return std::string("1024"); }, [] { return std::string("200"); }};
-    const std::string target = (scratch / ("klein_" + photo.filename().string())).string();
-    fotoschlank::ShrinkResult result;
-    for (auto _ : state) {
-        result = fotoschlank::VerkleinereDatei(photo.string(), target, fields);
-        benchmark::DoNotOptimize(result);
+    return fotoschlank::scaledSize(width, height, kLimit);
+}
+
+std::shared_ptr<Photo> load(const fs::path& path)
+{
+    auto photo = std::make_shared<Photo>();
+    photo->path = path;
+    std::ifstream in(path, std::ios::binary);
+    photo->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    photo->full = fotoschlank::decodeJpeg(photo->bytes.data(), photo->bytes.size()).picture;
+    photo->reduced = fotoschlank::decodeJpeg(photo->bytes.data(), photo->bytes.size(), reduceToLimit).picture;
+    return photo;
+}
+
+void decodeFull(benchmark::State& state, const Photo& photo)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fotoschlank::decodeJpeg(photo.bytes.data(), photo.bytes.size()));
+    state.counters["MP"] = double(photo.full.width()) * photo.full.height() / 1e6;
+}
+
+void decodeReduced(benchmark::State& state, const Photo& photo)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fotoschlank::decodeJpeg(photo.bytes.data(), photo.bytes.size(), reduceToLimit));
+}
+
+void reduce(benchmark::State& state, const Photo& photo)
+{
+    const auto size = fotoschlank::scaledSize(photo.full.width(), photo.full.height(), kLimit);
+    if (!size) {
+        state.SkipWithError("within the limit");
+        return;
     }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fotoschlank::boxReduce(photo.full, *size));
+}
+
+void encode(benchmark::State& state, const Photo& photo)
+{
+    std::vector<std::uint8_t> out;
+    for (auto _ : state) {
+        fotoschlank::encodeJpeg(photo.reduced, 90, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+void search(benchmark::State& state, const Photo& photo)
+{
+    std::vector<std::uint8_t> out;
+    fotoschlank::SearchResult result;
+    for (auto _ : state) {
+        result = fotoschlank::searchQuality(kTarget, [&](int quality) {
+            fotoschlank::encodeJpeg(photo.reduced, quality, out);
+            return static_cast<std::uint64_t>(out.size());
+        });
+    }
+    state.counters["trials"] = double(result.trials.size());
     state.counters["quality"] = result.quality;
-    state.counters["bytes"] = static_cast<double>(result.bytes);
+}
+
+void shrinkFile(benchmark::State& state, const Photo& photo, const fs::path& scratch)
+{
+    const fotoschlank::FieldTexts fields{[] { return std::to_string(kLimit); },
+                                         [] { return std::to_string(kTarget / 1000); }};
+    const std::string target = (scratch / ("klein_" + photo.path.filename().string())).string();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fotoschlank::VerkleinereDatei(photo.path.string(), target, fields));
 }
 
 }  // namespace
@@ -55,20 +145,39 @@ void shrinkPhoto(benchmark::State& state, const fs::path& photo, const fs::path&
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    std::vector<fs::path> photos(argv + 1, argv + argc);
-    if (photos.empty()) {
+    std::vector<fs::path> paths(argv + 1, argv + argc);
+    if (paths.empty()) {
         for (const auto& entry : fs::directory_iterator(fs::path(FOTOSCHLANK_TESTDATA) / "photos"))
-            photos.push_back(entry.path());
+            paths.push_back(entry.path());
     }
     const ScratchFolder scratch;
     if (scratch.path().empty())
         return 1;
-    for (const auto& photo : photos) {
-        const auto run = [photo, &scratch](benchmark::State& state) { shrinkPhoto(state, photo, scratch.path()); };
-        benchmark::RegisterBenchmark(("VerkleinereDatei/" + photo.filename().string()).c_str(), run)
-            ->Unit(benchmark::kMillisecond)
-            ->MeasureProcessCPUTime()
-            ->UseRealTime();
+
+    using Stage = void (*)(benchmark::State&, const Photo&);
+    const std::pair<const char*, Stage> stages[] = {
+        {"decode/full", decodeFull}, {"decode/reduced", decodeReduced}, {"boxReduce", reduce},
+        {"encode/q90", encode},      {"search/200kB", search},
+    };
+    for (const auto& path : paths) {
+        std::shared_ptr<Photo> photo;
+        try {
+            photo = load(path);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s: %s\n", path.c_str(), e.what());
+            continue;
+        }
+        const std::string name = path.filename().string();
+        for (const auto& [stage, run] : stages) {
+            benchmark::RegisterBenchmark((std::string(stage) + "/" + name).c_str(),
+                                         [photo, run = run](benchmark::State& state) { run(state, *photo); })
+                ->Unit(benchmark::kMillisecond);
+        }
+        benchmark::RegisterBenchmark(("VerkleinereDatei/" + name).c_str(),
+                                     [photo, &scratch](benchmark::State& state) {
+                                         shrinkFile(state, *photo, scratch.path());
+                                     })
+            ->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

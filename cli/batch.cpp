@@ -1,20 +1,23 @@
 #include "batch.h"
 
-#include "errors.h"
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include "folder_listing.h"
 #include "force_directories.h"
 #include "job_runner.h"
 #include "jpeg_header.h"
 #include "jpeg_rule.h"
-
-#include "folder_listing.h"
-
-#include <QFile>
-#include <QString>
-
-#include <filesystem>
-#include <new>
-#include <unistd.h>
-#include <vector>
 
 namespace fotoschlank::cli {
 namespace {
