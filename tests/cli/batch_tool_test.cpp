@@ -186,6 +186,26 @@ TEST_F(BatchTool, SameOutputWhateverTheNumberOfJobs)
     }
 }
 
+TEST_F(BatchTool, AFailedCopyCountsAsAFailureAndTheRunGoesOn)
+{
+    fs::remove(folder.path() / "0kaputt.jpg");
+    fs::remove(folder.path() / "Urlaub.jpg");
+    // A folder with content where the copy should go cannot be replaced.
+    fs::create_directories(output("a1.jpg") / "belegt");
+    const auto result = run({"--pixel", "100"});
+    EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+    const auto out = lines(result.out);
+    ASSERT_EQ(out.size(), 3u) << result.out;
+    const auto failed = fields(out[0]);
+    ASSERT_EQ(failed.size(), 3u) << out[0];
+    EXPECT_EQ(failed[0], "a1.jpg");
+    EXPECT_EQ(failed[1], "Fehler");
+    EXPECT_FALSE(failed[2].empty());
+    EXPECT_EQ(fields(out[1])[1], "neu kodiert");
+    EXPECT_EQ(fields(out[2])[1], "neu kodiert");
+    EXPECT_TRUE(fs::is_directory(output("a1.jpg") / "belegt"));
+}
+
 TEST_F(BatchTool, FileNamedKomprimiertBlocksTheRun)
 {
     writeFile(folder.path() / "Komprimiert", "im Weg");
