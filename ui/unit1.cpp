@@ -1,5 +1,7 @@
 #include "unit1.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColor>
