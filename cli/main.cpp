@@ -3,6 +3,8 @@
 #include "batch.h"
 #include "options.h"
 
+#include "large_block_heap.h"
+
 #include <cstdio>
 #include <exception>
 #include <string_view>
@@ -12,6 +14,7 @@
 int main(int argc, char** argv)
 {
     using namespace fotoschlank::cli;
+    fotoschlank::useLargeBlockHeap();
     try {
         const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
         const ParsedArguments parsed = parseArguments(args, std::thread::hardware_concurrency());

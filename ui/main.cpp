@@ -3,11 +3,13 @@
 #include <QApplication>
 
 #include "app_title.h"
+#include "large_block_heap.h"
 #include "unit1.h"
 #include "unit2.h"
 
 int main(int argc, char* argv[])
 {
+    fotoschlank::useLargeBlockHeap();
     QApplication application(argc, argv);
     QApplication::setApplicationName(
         fotoschlank::applicationTitleFrom(QString::fromLocal8Bit(argc > 0 ? argv[0] : "")));

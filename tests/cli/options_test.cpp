@@ -87,7 +87,7 @@ TEST(Options_Parse, UsageErrors)
         const auto parsed = parse(args);
         std::string joined;
         for (auto a : args)
-            joined += "[" + std::string(a) + "]";
+            joined.append("[").append(a).append("]");
         EXPECT_EQ(parsed.kind, Kind::UsageError) << joined;
         EXPECT_FALSE(parsed.error.empty()) << joined;
     }
