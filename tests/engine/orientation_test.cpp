@@ -69,15 +69,6 @@ TEST(Orientation_Orient, KeepsRgbTriplesTogether)
     EXPECT_EQ(std::vector<std::uint8_t>(q.row(1), q.row(1) + 3), (std::vector<std::uint8_t>{4, 5, 6}));
 }
 
-double meanDifference(const Picture& a, const Picture& b)
-{
-    double total = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (std::size_t i = 0; i < a.stride(); ++i)
-            total += std::abs(int(a.row(y)[i]) - int(b.row(y)[i]));
-    return total / (double(a.stride()) * a.height());
-}
-
 TEST(Orientation_Photos, EveryTaggedPhotoTurnsUprightLikeTheReference)
 {
     for (const std::string kind : {"Landscape", "Portrait"}) {
@@ -93,7 +84,7 @@ TEST(Orientation_Photos, EveryTaggedPhotoTurnsUprightLikeTheReference)
             ASSERT_EQ(upright.height(), reference.height());
             // The files were re-encoded when turned: small differences only.
             // A wrong turn or mirror differs by more than 70 on these photos.
-            EXPECT_LT(meanDifference(upright, reference), 10.0);
+            EXPECT_LT(test::meanDifference(upright, reference), 10.0);
         }
     }
 }

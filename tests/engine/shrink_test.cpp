@@ -154,15 +154,6 @@ TEST(VerkleinereDatei_Output, MeetsTheTargetAtTheLimitSize)
     EXPECT_LT(r.quality, 100);  // quality 100 of this photo is far above 40 kB
 }
 
-double meanDifference(const Picture& a, const Picture& b)
-{
-    double total = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (std::size_t i = 0; i < a.stride(); ++i)
-            total += std::abs(int(a.row(y)[i]) - int(b.row(y)[i]));
-    return total / (double(a.stride()) * a.height());
-}
-
 TEST(VerkleinereDatei_Orientation, EveryOrientationComesOutUpright)
 {
     test::TempDir dir;
@@ -181,7 +172,7 @@ TEST(VerkleinereDatei_Orientation, EveryOrientationComesOutUpright)
             const Picture p = shrink(n);
             ASSERT_EQ(p.width(), reference.width());
             ASSERT_EQ(p.height(), reference.height());
-            EXPECT_LT(meanDifference(p, reference), 10.0);
+            EXPECT_LT(test::meanDifference(p, reference), 10.0);
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+#include "picture.h"
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -150,6 +152,15 @@ void writePpm(const std::string& path, int width, int height, const std::uint8_t
     std::vector<std::uint8_t> bytes(header.begin(), header.end());
     bytes.insert(bytes.end(), rgb, rgb + std::size_t(width) * height * 3);
     writeBytes(path, bytes);
+}
+
+double meanDifference(const Picture& a, const Picture& b)
+{
+    double total = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (std::size_t i = 0; i < a.stride(); ++i)
+            total += std::abs(int(a.row(y)[i]) - int(b.row(y)[i]));
+    return total / (double(a.stride()) * a.height());
 }
 
 }  // namespace fotoschlank::test

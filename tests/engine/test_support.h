@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace fotoschlank {
+class Picture;
+}
+
 namespace fotoschlank::test {
 
 // A fresh folder below $TMPDIR (or /tmp), removed with everything in it.
@@ -40,5 +44,8 @@ struct Pnm {
 };
 Pnm readPnm(const std::string& path);
 void writePpm(const std::string& path, int width, int height, const std::uint8_t* rgb);
+
+// Mean absolute sample difference of two pictures of the same size and format.
+double meanDifference(const Picture& a, const Picture& b);
 
 }  // namespace fotoschlank::test
