@@ -4,6 +4,7 @@
 #include <system_error>
 #include <utility>
 
+#include "errors.h"
 #include "jpeg_rule.h"
 
 namespace fotoschlank {
@@ -104,9 +105,13 @@ void BatchRun::BuSchreibeJPGinListboxClick()
         window_.setProgressPosition(static_cast<int>(sum));
         sum += step;
         const std::string name = window_.jpegListItem(i);
-        // A failed copy passes without notice; the run goes on.
-        (void)engine_.shrink(sourcePathOf(Ordner, name), outputPathOf(ZielOrdner, name),
-                             window_.fieldTexts());
+        const ShrinkResult result = engine_.shrink(sourcePathOf(Ordner, name), outputPathOf(ZielOrdner, name),
+                                                   window_.fieldTexts());
+        // A copy that could not be written ends the run like a re-encoded file
+        // that could not be written, instead of ending in "Die Dateien wurden
+        // komprimiert." with the file missing.
+        if (result.copyFailed)
+            throw Error(result.copyError);
     }
 
     window_.setStatusCaption("Fertig!");

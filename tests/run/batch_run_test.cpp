@@ -459,6 +459,29 @@ TEST_F(BatchRunTest, ASubfolderNamedLikeAJpegStopsTheRunInTheMiddle)
     EXPECT_THAT(window.list, ElementsAre("a.jpg", "b.jpg", "c.jpg"));
 }
 
+// The real engine on a copy that cannot be written (a folder stands where the
+// copy of b.jpg belongs): the run ends with the reason, not with "Fertig!".
+TEST_F(BatchRunTest, ACopyThatCannotBeWrittenEndsTheRunWithItsReason)
+{
+    showFolder({"a.jpg", "b.jpg", "c.jpg"});
+    fs::create_directories(target() / "klein_b.jpg");
+    BatchRun run(window, realRunEngine());
+    try {
+        run.BuSchreibeJPGinListboxClick();
+        ADD_FAILURE() << "no exception";
+    } catch (const Error& e) {
+        const std::string expected = "Datei \"" + (target() / "klein_b.jpg").string() + "\" kann nicht erstellt werden. ";
+        EXPECT_THAT(e.what(), ::testing::StartsWith(expected));
+    }
+    EXPECT_EQ(window.status, "Bin am Arbeiten! (2/3)");
+    EXPECT_EQ(window.colour, StatusColour::Red);
+    EXPECT_TRUE(window.stopVisible);
+    EXPECT_TRUE(window.messages.empty());
+    EXPECT_TRUE(fs::is_regular_file(target() / "klein_a.jpg"));
+    EXPECT_TRUE(fs::is_directory(target() / "klein_b.jpg"));
+    EXPECT_FALSE(fs::exists(target() / "klein_c.jpg"));
+}
+
 TEST(ListIndexError, NamesTheIndex)
 {
     EXPECT_STREQ(listIndexError(7).what(), "Listenindex überschreitet das Maximum (7)");
