@@ -120,7 +120,7 @@ std::uint64_t copyFileAtomically(const std::string& quelle, const std::string& z
     // Non-blocking, so that a pipe named *.jpg fails instead of waiting forever.
     FileDescriptor source(::open(quelle.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (source.get() < 0)
-        throw EFOpenError("Datei " + quelle + " kann nicht geöffnet werden. " + systemErrorText(errno));
+        throwCannotOpen(quelle, errno);
     TemporaryFile file(ziel);
     std::vector<std::uint8_t> buffer(1 << 20);
     for (;;) {
@@ -128,7 +128,7 @@ std::uint64_t copyFileAtomically(const std::string& quelle, const std::string& z
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            throw EFOpenError("Datei " + quelle + " kann nicht geöffnet werden. " + systemErrorText(errno));
+            throwCannotOpen(quelle, errno);
         if (n == 0)
             break;
         file.write(buffer.data(), std::size_t(n));

@@ -1,22 +1,26 @@
 #include "fit_to_limit.h"
 
-#include "downscale.h"
 #include "orientation.h"
 
 #include <utility>
 
 namespace fotoschlank {
 
-Picture AendereBildGroesse(Picture picture, int orientation, int limit)
+std::optional<PictureSize> storedSizeWithinLimit(int orientation, int width, int height, int limit)
 {
     const bool swap = swapsSides(orientation);
-    const int uprightWidth = swap ? picture.height() : picture.width();
-    const int uprightHeight = swap ? picture.width() : picture.height();
-    const auto size = scaledSize(uprightWidth, uprightHeight, limit);
+    const auto size = swap ? scaledSize(height, width, limit) : scaledSize(width, height, limit);
     if (!size)
+        return std::nullopt;
+    return swap ? PictureSize{size->height, size->width} : *size;
+}
+
+Picture AendereBildGroesse(Picture picture, int orientation, int limit)
+{
+    const auto stored = storedSizeWithinLimit(orientation, picture.width(), picture.height(), limit);
+    if (!stored)
         return orient(std::move(picture), orientation);
-    const PictureSize stored = swap ? PictureSize{size->height, size->width} : *size;
-    return orient(boxReduce(picture, stored), orientation);
+    return orient(boxReduce(picture, *stored), orientation);
 }
 
 }  // namespace fotoschlank

@@ -2,9 +2,17 @@
 // says, and scaled down so that neither side exceeds the pixel limit.
 #pragma once
 
+#include "downscale.h"
 #include "picture.h"
 
+#include <optional>
+
 namespace fotoschlank {
+
+// The size to reduce the stored (not yet turned) rows of a stored width x
+// height picture to, so that the upright picture fits the limit; nothing
+// when it fits already.
+std::optional<PictureSize> storedSizeWithinLimit(int orientation, int width, int height, int limit);
 
 // The size rules apply to the upright picture. Scaling happens before the
 // turn, on the stored rows (the box reduction is exact in integers, so the

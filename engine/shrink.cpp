@@ -44,29 +44,11 @@ std::int64_t measureSource(const std::string& quelle)
     return static_cast<std::int64_t>(st.st_size);
 }
 
-std::string expandedPath(const std::string& path)
-{
-    if (!path.empty() && path.front() == '/')
-        return path;
-    std::vector<char> cwd(4096);
-    while (!::getcwd(cwd.data(), cwd.size())) {
-        if (errno != ERANGE)
-            return path;
-        cwd.resize(cwd.size() * 2);
-    }
-    return std::string(cwd.data()) + "/" + path;
-}
-
-[[noreturn]] void cannotOpen(const std::string& quelle, int errnum)
-{
-    throw EFOpenError("Datei " + expandedPath(quelle) + " kann nicht geöffnet werden. " + systemErrorText(errnum));
-}
-
 std::vector<std::uint8_t> readWholeFile(const std::string& quelle)
 {
     const int fd = ::open(quelle.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        cannotOpen(quelle, errno);
+        throwCannotOpen(quelle, errno);
     struct FdCloser {
         int fd;
         ~FdCloser() { ::close(fd); }
@@ -74,7 +56,7 @@ std::vector<std::uint8_t> readWholeFile(const std::string& quelle)
 
     struct stat st {};
     if (::fstat(fd, &st) != 0)
-        cannotOpen(quelle, errno);
+        throwCannotOpen(quelle, errno);
     std::vector<std::uint8_t> bytes;
     try {
         bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
@@ -86,7 +68,7 @@ std::vector<std::uint8_t> readWholeFile(const std::string& quelle)
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0)
-                cannotOpen(quelle, errno);
+                throwCannotOpen(quelle, errno);
             if (n == 0)
                 break;
             used += std::size_t(n);
@@ -101,17 +83,6 @@ std::vector<std::uint8_t> readWholeFile(const std::string& quelle)
 std::int64_t sizeTargetBytes(const FieldTexts& fields)
 {
     return std::int64_t{StrToInt(fields.sizeTargetKb())} * 1000;
-}
-
-// The size to reduce the stored rows to under `limit`, or nothing when the
-// upright picture is within it.
-std::optional<PictureSize> storedReduction(int orientation, int width, int height, int limit)
-{
-    const bool swap = swapsSides(orientation);
-    const auto size = swap ? scaledSize(height, width, limit) : scaledSize(width, height, limit);
-    if (!size)
-        return std::nullopt;
-    return swap ? PictureSize{size->height, size->width} : *size;
 }
 
 // Decodes the source and brings it upright and within the pixel limit.
@@ -133,7 +104,7 @@ Picture decodeUprightWithinLimit(const std::vector<std::uint8_t>& bytes, const F
         if (!limit)
             return {};
         return [l = *limit](int orientation, int width, int height) {
-            return storedReduction(orientation, width, height, l);
+            return storedSizeWithinLimit(orientation, width, height, l);
         };
     };
 
@@ -142,7 +113,7 @@ Picture decodeUprightWithinLimit(const std::vector<std::uint8_t>& bytes, const F
     if (!decoded.reduced)
         return AendereBildGroesse(std::move(decoded.picture), decoded.orientation, limit);
     const PictureSize reducedTo{decoded.picture.width(), decoded.picture.height()};
-    if (storedReduction(decoded.orientation, decoded.frame.width, decoded.frame.height, limit) != reducedTo) {
+    if (storedSizeWithinLimit(decoded.orientation, decoded.frame.width, decoded.frame.height, limit) != reducedTo) {
         decoded = decodeJpeg(bytes.data(), bytes.size(), planFor(limit));
         if (!decoded.reduced)
             return AendereBildGroesse(std::move(decoded.picture), decoded.orientation, limit);

@@ -4,6 +4,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
+
+#include <unistd.h>
 
 namespace fotoschlank {
 
@@ -31,7 +34,27 @@ int mappedCode(int errnum)
     }
 }
 
+std::string expandedPath(const std::string& path)
+{
+    if (!path.empty() && path.front() == '/')
+        return path;
+    std::vector<char> cwd(4096);
+    while (!::getcwd(cwd.data(), cwd.size())) {
+        if (errno != ERANGE)
+            return path;
+        cwd.resize(cwd.size() * 2);
+    }
+    return std::string(cwd.data()) + "/" + path;
+}
+
 }  // namespace
+
+void throwCannotOpen(const std::string& path, int errnum)
+{
+    // The system text first: getcwd may change errno.
+    const std::string reason = systemErrorText(errnum);
+    throw EFOpenError("Datei " + expandedPath(path) + " kann nicht geöffnet werden. " + reason);
+}
 
 int inOutCodeOf(int errnum)
 {

@@ -16,6 +16,10 @@ std::string inOutMessage(int code);
 // The EInOutError for a failed open, measure or close of a source.
 [[noreturn]] void throwInOutError(int errnum);
 
+// EFOpenError "Datei <path> kann nicht geöffnet werden. <system text>", the
+// path expanded against the working folder, for a source that cannot be read.
+[[noreturn]] void throwCannotOpen(const std::string& path, int errnum);
+
 // A short German text for the common errno values, strerror otherwise; no
 // trailing full stop (the error box adds one).
 std::string systemErrorText(int errnum);
