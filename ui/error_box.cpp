@@ -1,8 +1,5 @@
 #include "error_box.h"
 
-#include <QPushButton>
-
-#include "app_title.h"
 #include "message_boxes.h"
 
 namespace fotoschlank {
@@ -16,13 +13,7 @@ QString errorBoxText(const QString& message)
 
 void showErrorBox(const QString& message)
 {
-    if (closeRequested())
-        return;
-    CentredMessageBox box(QMessageBox::Critical, applicationTitle(), errorBoxText(message));
-    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    box.setDefaultButton(ok);
-    box.setEscapeButton(ok);
-    box.exec();
+    showOkBox(QMessageBox::Critical, errorBoxText(message));
 }
 
 }  // namespace fotoschlank

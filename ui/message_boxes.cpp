@@ -29,16 +29,21 @@ void CentredMessageBox::showEvent(QShowEvent* event)
     }
 }
 
-void ShowMessage(const QString& text)
+void showOkBox(QMessageBox::Icon icon, const QString& text)
 {
     if (closeRequested_)
         return;
     // No parent: centred on the screen, application modal.
-    CentredMessageBox box(QMessageBox::NoIcon, applicationTitle(), text);
+    CentredMessageBox box(icon, applicationTitle(), text);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
     box.exec();
+}
+
+void ShowMessage(const QString& text)
+{
+    showOkBox(QMessageBox::NoIcon, text);
 }
 
 bool askWarning(const QString& text)

@@ -19,6 +19,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 };
 
+// Caption the application title, the icon, one button "OK"; not shown after
+// a close request.
+void showOkBox(QMessageBox::Icon icon, const QString& text);
+
 // Caption the application title, no icon, one button "OK".
 void ShowMessage(const QString& text);
 

@@ -110,8 +110,6 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ShellComboBox1, &ShellComboBox::change, this, &TForm1::ShellListView2DblClick);
     connect(ShellListView2, &ShellListView::dblClick, this, &TForm1::ShellListView2DblClick);
-    // A refused rename ends in the same error box as a handler's exception.
-    ShellListView::setErrorReporter(&showErrorBox);
 
     // Client area 680 x 431 (outer 688 x 458 with a frame) at 952, 175.
     resize(680, 431);

@@ -13,7 +13,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QScrollBar>
@@ -21,6 +20,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "error_box.h"
 #include "rename_delegate.h"
 #include "shell_combo_box.h"
 #include "shell_folders.h"
@@ -31,20 +31,11 @@ namespace {
 
 enum Column { NameColumn, SizeColumn, TypeColumn, ModifiedColumn };
 
+// The error box unless a test records the messages instead.
 ShellListView::ErrorReporter& errorReporter()
 {
-    static ShellListView::ErrorReporter reporter;
+    static ShellListView::ErrorReporter reporter = &showErrorBox;
     return reporter;
-}
-
-// Until the window installs its error box: the same look, without the ui library.
-void showPlainErrorBox(const QString& message)
-{
-    QString text = message;
-    if (!text.isEmpty() && text.back() > u'.')
-        text += u'.';
-    QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok);
-    box.exec();
 }
 
 // The hourglass while a folder is read; restored however filling ends.
@@ -167,8 +158,6 @@ void ShellListView::report(const QString& message)
 {
     if (const ErrorReporter& reporter = errorReporter())
         reporter(message);
-    else
-        showPlainErrorBox(message);
 }
 
 void ShellListView::fill(bool sameFolder)

@@ -51,8 +51,8 @@ public:
     void setOpener(Opener opener);
 
     // Where a refused rename is reported ("Umbenennen nach <Name> ist
-    // fehlgeschlagen", without the full stop). The window sets it to its error
-    // box once at start-up; until then a plain message box of ours is used.
+    // fehlgeschlagen", without the full stop): the error box, unless a test
+    // records the messages instead.
     using ErrorReporter = std::function<void(const QString& message)>;
     static void setErrorReporter(ErrorReporter reporter);
 
