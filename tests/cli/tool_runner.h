@@ -2,6 +2,8 @@
 // folder, and its exit code, stdout and stderr captured.
 #pragma once
 
+#include "temp_folder.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,18 +19,7 @@ struct ToolRun {
 ToolRun runProgram(const std::string& program, const std::vector<std::string>& args,
                    const std::filesystem::path& workingFolder = {});
 
-// A fresh folder below the test's temporary folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using fotoschlank::testing::TempFolder;
 
 std::string readFile(const std::filesystem::path& file);
 void writeFile(const std::filesystem::path& file, const std::string& bytes);

@@ -2,6 +2,8 @@
 // libjpeg-turbo command-line tools, reading their PNM output.
 #pragma once
 
+#include "temp_folder.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,19 +14,7 @@ class Picture;
 
 namespace fotoschlank::test {
 
-// A fresh folder below $TMPDIR (or /tmp), removed with everything in it.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+using TempDir = fotoschlank::testing::TempFolder;
 
 std::string testdata(const std::string& relative);
 
