@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "gui_test_main.h"
 #include "shell_test_support.h"
 
 using fotoschlank::ShellComboBox;
@@ -220,5 +221,8 @@ private:
     std::unique_ptr<ShellWindow> w_;
 };
 
-SHELL_TEST_MAIN(ShellComboBoxTest)
+int main(int argc, char** argv)
+{
+    return fotoschlank::testing::runGuiTest<ShellComboBoxTest>(argc, argv);
+}
 #include "shell_combo_box_test.moc"

@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include "shell_folders.h"
+#include "gui_test_main.h"
 #include "shell_test_support.h"
 
 using fotoschlank::test::kDesignCaption;
@@ -432,5 +433,8 @@ private:
     std::unique_ptr<ShellWindow> w_;
 };
 
-SHELL_TEST_MAIN(ShellListViewTest)
+int main(int argc, char** argv)
+{
+    return fotoschlank::testing::runGuiTest<ShellListViewTest>(argc, argv);
+}
 #include "shell_list_view_test.moc"

@@ -1,9 +1,7 @@
-// What the shell widget tests share: a fake home with a Desktop set up before
-// QApplication exists, the window's wiring of chooser, view and count label,
-// and small helpers for folders and the view's rows.
+// What the shell widget tests share: the window's wiring of chooser, view and
+// count label, and small helpers for folders and the view's rows.
 #pragma once
 
-#include <cstdlib>
 #include <memory>
 
 #include <QApplication>
@@ -12,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
@@ -126,35 +123,4 @@ inline QString makeFolder(const QString& path, const QStringList& entries = {})
     return QDir::cleanPath(path);
 }
 
-// HOME, XDG folders and a Desktop in a temporary folder, set before Qt reads them.
-template <typename TestClass>
-int runWithFakeHome(int argc, char** argv)
-{
-    QTemporaryDir root;
-    if (!root.isValid())
-        return 1;
-    const QByteArray base = QFile::encodeName(root.path());
-    QDir().mkpath(root.filePath(QStringLiteral("home/Desktop")));
-    QDir().mkpath(root.filePath(QStringLiteral("config")));
-    QDir().mkpath(root.filePath(QStringLiteral("data")));
-    QDir().mkpath(root.filePath(QStringLiteral("runtime")));
-    QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    setenv("HOME", base + "/home", 1);
-    setenv("XDG_CONFIG_HOME", base + "/config", 1);
-    setenv("XDG_DATA_HOME", base + "/data", 1);
-    setenv("XDG_RUNTIME_DIR", base + "/runtime", 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-
-    QApplication app(argc, argv);
-    TestClass test;
-    return QTest::qExec(&test, argc, argv);
-}
-
 }  // namespace fotoschlank::test
-
-#define SHELL_TEST_MAIN(TestClass)                                           \
-    int main(int argc, char** argv)                                          \
-    {                                                                        \
-        return fotoschlank::test::runWithFakeHome<TestClass>(argc, argv);    \
-    }

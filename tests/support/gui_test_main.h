@@ -1,0 +1,42 @@
+// main() for the widget tests: a private home with its own Desktop and XDG
+// folders, set before Qt reads them, so that the folder widgets never list
+// the real user's files; the offscreen platform unless a display was chosen
+// on purpose.
+#pragma once
+
+#include <cstdlib>
+
+#include <QApplication>
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace fotoschlank::testing {
+
+template <typename Test>
+int runGuiTest(int argc, char** argv)
+{
+    QTemporaryDir root;
+    if (!root.isValid())
+        return 1;
+    for (const char* folder : {"home/Desktop", "config", "data", "runtime"})
+        QDir().mkpath(root.filePath(QString::fromLatin1(folder)));
+    QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray base = QFile::encodeName(root.path());
+    ::setenv("HOME", base + "/home", 1);
+    ::setenv("XDG_CONFIG_HOME", base + "/config", 1);
+    ::setenv("XDG_DATA_HOME", base + "/data", 1);
+    ::setenv("XDG_RUNTIME_DIR", base + "/runtime", 1);
+    ::unsetenv("XDG_DESKTOP_DIR");
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    Test test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+}  // namespace fotoschlank::testing
