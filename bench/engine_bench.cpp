@@ -10,6 +10,7 @@
 //   build/bench/bench/engine_bench [--benchmark_filter=...] [PHOTO.jpg ...]
 // Without photos it takes the test photos.
 #include "downscale.h"
+#include "fit_to_limit.h"
 #include "jpeg_decode.h"
 #include "jpeg_encode.h"
 #include "quality_search.h"
@@ -68,9 +69,10 @@ struct Photo {
     fotoschlank::Picture reduced;
 };
 
-std::optional<fotoschlank::PictureSize> reduceToLimit(int, int width, int height)
+// The plan the per-file shrink uses: the upright picture within the limit.
+std::optional<fotoschlank::PictureSize> reduceToLimit(int orientation, int width, int height)
 {
-    return fotoschlank::scaledSize(width, height, kLimit);
+    return fotoschlank::storedSizeWithinLimit(orientation, width, height, kLimit);
 }
 
 std::shared_ptr<Photo> load(const fs::path& path)
