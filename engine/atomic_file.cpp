@@ -1,6 +1,7 @@
 #include "atomic_file.h"
 
 #include "errors.h"
+#include "source_file.h"
 #include "system_errors.h"
 
 #include <cerrno>
@@ -117,22 +118,12 @@ void writeFileAtomically(const std::string& ziel, const std::uint8_t* data, std:
 std::uint64_t copyFileAtomically(const std::string& quelle, const std::string& ziel)
 {
     std::uint64_t copied = 0;
-    // Non-blocking, so that a pipe named *.jpg fails instead of waiting forever.
-    FileDescriptor source(::open(quelle.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (source.get() < 0)
-        throwCannotOpen(quelle, errno);
+    SourceFile source(quelle);
     TemporaryFile file(ziel);
     std::vector<std::uint8_t> buffer(1 << 20);
-    for (;;) {
-        const ssize_t n = ::read(source.get(), buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throwCannotOpen(quelle, errno);
-        if (n == 0)
-            break;
-        file.write(buffer.data(), std::size_t(n));
-        copied += std::uint64_t(n);
+    while (const std::size_t n = source.read(buffer.data(), buffer.size())) {
+        file.write(buffer.data(), n);
+        copied += n;
     }
     file.commit();
     return copied;

@@ -8,6 +8,7 @@
 #include "jpeg_encode.h"
 #include "orientation.h"
 #include "quality_search.h"
+#include "source_file.h"
 #include "str_to_int.h"
 #include "system_errors.h"
 
@@ -46,32 +47,19 @@ std::int64_t measureSource(const std::string& quelle)
 
 std::vector<std::uint8_t> readWholeFile(const std::string& quelle)
 {
-    const int fd = ::open(quelle.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        throwCannotOpen(quelle, errno);
-    struct FdCloser {
-        int fd;
-        ~FdCloser() { ::close(fd); }
-    } closer{fd};
-
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        throwCannotOpen(quelle, errno);
+    SourceFile source(quelle);
     std::vector<std::uint8_t> bytes;
     try {
-        bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
+        // One byte more than its length, so that the end is seen in one go.
+        bytes.resize(static_cast<std::size_t>(source.size()) + 1);
         std::size_t used = 0;
         for (;;) {
             if (used == bytes.size())
                 bytes.resize(bytes.size() * 2);
-            const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                throwCannotOpen(quelle, errno);
+            const std::size_t n = source.read(bytes.data() + used, bytes.size() - used);
             if (n == 0)
                 break;
-            used += std::size_t(n);
+            used += n;
         }
         bytes.resize(used);
     } catch (const std::bad_alloc&) {
