@@ -78,7 +78,7 @@ protected:
     void SetUp() override
     {
         const auto& f = folder.path();
-        copyIn(f, "photos/mei_Apple iPhone 5.jpg", "b10.jpg");      // 2.4 MB, 3264x2448
+        copyIn(f, "photos/immich_craft-beer.jpg", "b10.jpg");      // 1.7 MB, 6000x4000
         copyIn(f, "edge/eo_Landscape_1.jpg", "B2.JPG");             // 347 kB, 1800x1200
         copyIn(f, "edge/ljt_testorig.jpg", "a1.jpg");               // 5770 bytes: copied
         copyIn(f, "edge/ljt_testorig.jpg", ".versteckt.jpg");       // hidden: skipped
@@ -153,7 +153,7 @@ TEST_F(BatchTool, ExitsWithZeroWhenEveryFileSucceeds)
     EXPECT_EQ(fields(out[0])[1], "kopiert");
     EXPECT_EQ(fields(out[1])[1], "kopiert") << "347 kB is within a target of 400 kB";
     EXPECT_EQ(fields(out[2])[1], "neu kodiert");
-    EXPECT_EQ(fields(out[2])[4], "100x75") << "3264x2448 scaled to a pixel limit of 100";
+    EXPECT_EQ(fields(out[2])[4], "100x66") << "6000x4000 scaled to a pixel limit of 100";
     EXPECT_EQ(readFile(output("B2.JPG")), readFile(folder.path() / "B2.JPG"));
     EXPECT_EQ(out[3], "zettel.jpg\tkopiert\t-\t9\t-");
     EXPECT_EQ(readFile(output("zettel.jpg")), "kein Bild");
@@ -162,8 +162,8 @@ TEST_F(BatchTool, ExitsWithZeroWhenEveryFileSucceeds)
 TEST_F(BatchTool, SameOutputWhateverTheNumberOfJobs)
 {
     const TempFolder other;
-    for (const auto& name : {"mei_Canon EOS 5D.jpg", "immich_craft-beer.jpg"})
-        copyIn(other.path(), std::string("photos/") + name, name);
+    copyIn(other.path(), "edge/eo_Portrait_6.jpg", "hochkant.jpg");
+    copyIn(other.path(), "photos/immich_craft-beer.jpg", "bier.jpg");
     copyIn(other.path(), "edge/ljt_testorig.jpg", "klein.jpg");
     for (const auto& entry : fs::directory_iterator(other.path()))
         fs::copy_file(entry.path(), folder.path() / entry.path().filename());

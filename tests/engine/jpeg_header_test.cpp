@@ -20,7 +20,7 @@ TEST(JpegHeader_FrameSize, ReadsTheFrameHeaderOnly)
         {"edge/pil_junk_jpeg_header.jpg", {1024, 768}},         // junk between segments
         {"edge/jd_max_size.jpg", {65535, 65535}},
         {"photos/immich_craft-beer.jpg", {6000, 4000}},
-        {"photos/mei_Canon EOS 5D.jpg", {2912, 4368}},
+        {"edge/eo_Portrait_6.jpg", {1800, 1200}},
     };
     for (const auto& c : cases) {
         const auto size = readJpegFrameSize(test::testdata(c.file));

@@ -86,7 +86,7 @@ private slots:
         // Within the target: copied. Above it: re-encoded (one of them grey).
         put(edge + "ljt_testorig.jpg", "klein.jpg");
         put(edge + "pil_hopper.jpg", "Hopper.JPG");
-        put(photos + "mei_Canon EOS 5D.jpg", "Kamera.jpg");
+        put(edge + "eo_Landscape_6.jpg", "Kamera.jpg");
         put(photos + "immich_craft-beer.jpg", "bier.jpg");
         put(edge + "immich_portrait-orientation-6.jpg", "grau.jpg");
         put(edge + "ljt_testorig.jpg", "notiz.txt");
