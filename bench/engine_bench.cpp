@@ -9,15 +9,6 @@
 //
 //   build/bench/bench/engine_bench [--benchmark_filter=...] [PHOTO.jpg ...]
 // Without photos it takes the test photos.
-#include "downscale.h"
-#include "fit_to_limit.h"
-#include "jpeg_decode.h"
-#include "jpeg_encode.h"
-#include "quality_search.h"
-#include "shrink.h"
-
-#include <benchmark/benchmark.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +22,15 @@
 #include <system_error>
 #include <utility>
 #include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/downscale.h"
+#include "engine/fit_to_limit.h"
+#include "engine/jpeg_decode.h"
+#include "engine/jpeg_encode.h"
+#include "engine/quality_search.h"
+#include "engine/shrink.h"
 
 namespace {
 
@@ -171,15 +171,14 @@ int main(int argc, char** argv)
         }
         const std::string name = path.filename().string();
         for (const auto& [stage, run] : stages) {
-            benchmark::RegisterBenchmark((std::string(stage) + "/" + name).c_str(),
-                                         [photo, run = run](benchmark::State& state) { run(state, *photo); })
-                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark((std::string(stage) + "/" + name).c_str(), [photo, run = run](
+                                                                                        benchmark::State& state) {
+                run(state, *photo);
+            })->Unit(benchmark::kMillisecond);
         }
-        benchmark::RegisterBenchmark(("VerkleinereDatei/" + name).c_str(),
-                                     [photo, &scratch](benchmark::State& state) {
-                                         shrinkFile(state, *photo, scratch.path());
-                                     })
-            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("VerkleinereDatei/" + name).c_str(), [photo, &scratch](benchmark::State& state) {
+            shrinkFile(state, *photo, scratch.path());
+        })->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

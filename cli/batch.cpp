@@ -1,4 +1,4 @@
-#include "batch.h"
+#include "cli/batch.h"
 
 #include <cstdio>
 #include <exception>
@@ -13,11 +13,11 @@
 #include <QFile>
 #include <QString>
 
-#include "folder_listing.h"
-#include "force_directories.h"
-#include "job_runner.h"
-#include "jpeg_header.h"
-#include "jpeg_rule.h"
+#include "cli/job_runner.h"
+#include "engine/jpeg_header.h"
+#include "listing/folder_listing.h"
+#include "runtime/force_directories.h"
+#include "runtime/jpeg_rule.h"
 
 namespace fotoschlank::cli {
 namespace {

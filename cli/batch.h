@@ -2,10 +2,10 @@
 // would, create the output folder, shrink every JPEG name, report each file.
 #pragma once
 
-#include "options.h"
-#include "report.h"
-
 #include <string>
+
+#include "cli/options.h"
+#include "cli/report.h"
 
 namespace fotoschlank::cli {
 

@@ -1,4 +1,4 @@
-#include "job_runner.h"
+#include "cli/job_runner.h"
 
 #include <algorithm>
 #include <atomic>

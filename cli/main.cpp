@@ -1,15 +1,14 @@
 // fotoschlank-batch: the shrink engine over one folder, for scripts and
 // benchmarks. See helpText() for the command line and the output format.
-#include "batch.h"
-#include "options.h"
-
-#include "large_block_heap.h"
-
 #include <cstdio>
 #include <exception>
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include "cli/batch.h"
+#include "cli/options.h"
+#include "engine/large_block_heap.h"
 
 int main(int argc, char** argv)
 {

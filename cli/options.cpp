@@ -1,4 +1,4 @@
-#include "options.h"
+#include "cli/options.h"
 
 #include <charconv>
 #include <cstdint>
@@ -78,8 +78,8 @@ ParsedArguments parseArguments(std::span<const std::string_view> args, unsigned 
         }
         const auto value = decimal(valueText);
         if (!value)
-            return usageError(std::string(name) + " erwartet eine ganze Zahl ab 0, nicht \"" +
-                              std::string(valueText) + "\"");
+            return usageError(std::string(name) + " erwartet eine ganze Zahl ab 0, nicht \"" + std::string(valueText) +
+                              "\"");
 
         if (name == "--pixel") {
             parsed.options.pixelLimit = std::string(valueText);

@@ -1,4 +1,4 @@
-#include "report.h"
+#include "cli/report.h"
 
 namespace fotoschlank::cli {
 
@@ -8,11 +8,20 @@ std::string escapeField(std::string_view text)
     escaped.reserve(text.size());
     for (const char c : text) {
         switch (c) {
-        case '\t': escaped += "\\t"; break;
-        case '\n': escaped += "\\n"; break;
-        case '\r': escaped += "\\r"; break;
-        case '\\': escaped += "\\\\"; break;
-        default: escaped += c;
+        case '\t':
+            escaped += "\\t";
+            break;
+        case '\n':
+            escaped += "\\n";
+            break;
+        case '\r':
+            escaped += "\\r";
+            break;
+        case '\\':
+            escaped += "\\\\";
+            break;
+        default:
+            escaped += c;
         }
     }
     return escaped;
@@ -35,9 +44,9 @@ std::string formatLine(std::string_view name, const FileOutcome& outcome)
                 std::to_string(r.width) + 'x' + std::to_string(r.height);
     } else {
         line += "\tkopiert\t-\t" + std::to_string(r.bytes) + '\t';
-        line += outcome.copiedFrame ? std::to_string(outcome.copiedFrame->width) + 'x' +
-                                          std::to_string(outcome.copiedFrame->height)
-                                    : std::string("-");
+        line += outcome.copiedFrame
+                    ? std::to_string(outcome.copiedFrame->width) + 'x' + std::to_string(outcome.copiedFrame->height)
+                    : std::string("-");
     }
     return line;
 }

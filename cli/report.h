@@ -2,14 +2,14 @@
 // progress line on stderr that is redrawn in place when stderr is a terminal.
 #pragma once
 
-#include "downscale.h"
-#include "shrink.h"
-
 #include <cstddef>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/downscale.h"
+#include "engine/shrink.h"
 
 namespace fotoschlank::cli {
 

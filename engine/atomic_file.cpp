@@ -1,8 +1,4 @@
-#include "atomic_file.h"
-
-#include "errors.h"
-#include "source_file.h"
-#include "system_errors.h"
+#include "engine/atomic_file.h"
 
 #include <cerrno>
 #include <memory>
@@ -11,6 +7,10 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+
+#include "engine/source_file.h"
+#include "runtime/errors.h"
+#include "runtime/system_errors.h"
 
 namespace fotoschlank {
 

@@ -1,4 +1,4 @@
-#include "downscale.h"
+#include "engine/downscale.h"
 
 #include <algorithm>
 #include <utility>
@@ -25,16 +25,16 @@ namespace {
 #endif
 
 // acc[k] += weight * sample[k]
-FOTOSCHLANK_VECTOR_CLONES void accumulate(std::uint32_t* __restrict acc, const std::uint8_t* __restrict samples, std::size_t n,
-                std::uint32_t weight)
+FOTOSCHLANK_VECTOR_CLONES void accumulate(std::uint32_t* __restrict acc, const std::uint8_t* __restrict samples,
+                                          std::size_t n, std::uint32_t weight)
 {
     for (std::size_t k = 0; k < n; ++k)
         acc[k] += weight * samples[k];
 }
 
 // The first row of a destination row starts its sums afresh.
-FOTOSCHLANK_VECTOR_CLONES void assign(std::uint32_t* __restrict acc, const std::uint8_t* __restrict samples, std::size_t n,
-            std::uint32_t weight)
+FOTOSCHLANK_VECTOR_CLONES void assign(std::uint32_t* __restrict acc, const std::uint8_t* __restrict samples,
+                                      std::size_t n, std::uint32_t weight)
 {
     for (std::size_t k = 0; k < n; ++k)
         acc[k] = weight * samples[k];

@@ -2,12 +2,12 @@
 // scaler and an area-averaging (box) reduction.
 #pragma once
 
-#include "picture.h"
-
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
+
+#include "engine/picture.h"
 
 namespace fotoschlank {
 
@@ -61,8 +61,8 @@ private:
     std::array<std::uint8_t, 256> palette_{};
     std::vector<std::uint32_t> acc_[2];  // column sums of destination rows y and y + 1
     std::vector<std::uint8_t> greyRow_;
-    int nextRow_ = 0;                    // index of the next source row
-    int pendingRow_ = 0;                 // destination row not yet finished
+    int nextRow_ = 0;     // index of the next source row
+    int pendingRow_ = 0;  // destination row not yet finished
     Picture out_;
 };
 

@@ -1,4 +1,4 @@
-#include "exif_orientation.h"
+#include "engine/exif_orientation.h"
 
 #include <cstring>
 
@@ -9,12 +9,10 @@ namespace {
 class TiffReader {
 public:
     TiffReader(const std::uint8_t* data, std::size_t size, bool bigEndian)
-        : data_(data), size_(size), bigEndian_(bigEndian) {}
+        : data_(data), size_(size), bigEndian_(bigEndian)
+    {}
 
-    bool has(std::size_t offset, std::size_t count) const
-    {
-        return offset <= size_ && count <= size_ - offset;
-    }
+    bool has(std::size_t offset, std::size_t count) const { return offset <= size_ && count <= size_ - offset; }
     std::uint32_t u16(std::size_t offset) const
     {
         const std::uint32_t a = data_[offset], b = data_[offset + 1];

@@ -1,8 +1,8 @@
-#include "fit_to_limit.h"
-
-#include "orientation.h"
+#include "engine/fit_to_limit.h"
 
 #include <utility>
+
+#include "engine/orientation.h"
 
 namespace fotoschlank {
 

@@ -2,10 +2,10 @@
 // says, and scaled down so that neither side exceeds the pixel limit.
 #pragma once
 
-#include "downscale.h"
-#include "picture.h"
-
 #include <optional>
+
+#include "engine/downscale.h"
+#include "engine/picture.h"
 
 namespace fotoschlank {
 

@@ -1,8 +1,4 @@
-#include "jpeg_decode.h"
-
-#include "errors.h"
-#include "exif_orientation.h"
-#include "jpeg_error_manager.h"
+#include "engine/jpeg_decode.h"
 
 #include <cstring>
 #include <new>
@@ -10,6 +6,10 @@
 #include <vector>
 
 #include <jpeglib.h>
+
+#include "engine/exif_orientation.h"
+#include "engine/jpeg_error_manager.h"
+#include "runtime/errors.h"
 
 namespace fotoschlank {
 
@@ -82,8 +82,8 @@ constexpr int kBatch = 16;
 struct Target {
     std::uint8_t* pixels;  // the full picture's rows, or kBatch rows handed to the reducer
     std::size_t stride;
-    BoxReducer* reducer;   // set when reducing while decoding
-    JSAMPLE* cmykRow;      // one row of four samples per pixel, for CMYK output
+    BoxReducer* reducer;  // set when reducing while decoding
+    JSAMPLE* cmykRow;     // one row of four samples per pixel, for CMYK output
     std::uint8_t* palette;
     int paletteSize;
 };
@@ -194,8 +194,8 @@ DecodedJpeg decodeJpeg(const std::uint8_t* data, std::size_t size, const Reducti
         target = {strip.row(0), strip.stride(), &*reducer, cmykRow.data(), reducer->palette().data(), 0};
     } else {
         result.picture = Picture::allocate(width, height, format);
-        target = {result.picture.row(0), result.picture.stride(), nullptr, cmykRow.data(),
-                  result.picture.palette().data(), 0};
+        target = {result.picture.row(0), result.picture.stride(),         nullptr,
+                  cmykRow.data(),        result.picture.palette().data(), 0};
     }
 
     if (const int code = readPixels(d, target)) {

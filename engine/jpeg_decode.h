@@ -5,21 +5,21 @@
 // YCCK, Adobe-inverted) are converted to RGB.
 #pragma once
 
-#include "downscale.h"
-#include "picture.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
 
+#include "engine/downscale.h"
+#include "engine/picture.h"
+
 namespace fotoschlank {
 
 struct DecodedJpeg {
-    Picture picture;      // Rgb24, or Gray8 with its palette for greyscale files
-    int orientation = 1;  // the Exif orientation tag, 1..8 (1 when absent or unusable)
-    bool reduced = false; // the picture was box-reduced while decoding
-    PictureSize frame;    // the stored size of the JPEG frame
+    Picture picture;       // Rgb24, or Gray8 with its palette for greyscale files
+    int orientation = 1;   // the Exif orientation tag, 1..8 (1 when absent or unusable)
+    bool reduced = false;  // the picture was box-reduced while decoding
+    PictureSize frame;     // the stored size of the JPEG frame
 };
 
 // Asked once the header is read, with the orientation and the stored frame

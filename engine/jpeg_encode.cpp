@@ -1,12 +1,12 @@
-#include "jpeg_encode.h"
-
-#include "errors.h"
-#include "jpeg_error_manager.h"
+#include "engine/jpeg_encode.h"
 
 #include <algorithm>
 #include <new>
 
 #include <jpeglib.h>
+
+#include "engine/jpeg_error_manager.h"
+#include "runtime/errors.h"
 
 namespace fotoschlank {
 

@@ -4,10 +4,10 @@
 // written, no metadata.
 #pragma once
 
-#include "picture.h"
-
 #include <cstdint>
 #include <vector>
+
+#include "engine/picture.h"
 
 namespace fotoschlank {
 

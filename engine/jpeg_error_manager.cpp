@@ -1,4 +1,4 @@
-#include "jpeg_error_manager.h"
+#include "engine/jpeg_error_manager.h"
 
 namespace fotoschlank::jpeg_internal {
 

@@ -13,8 +13,8 @@ namespace fotoschlank::jpeg_internal {
 struct ErrorManager {
     jpeg_error_mgr pub;  // first member: libjpeg sees only this part
     std::jmp_buf jump;
-    int code;            // libjpeg's msg_code of the fatal error
-    bool outOfMemory;    // our own memory for the encoded bytes ran out
+    int code;          // libjpeg's msg_code of the fatal error
+    bool outOfMemory;  // our own memory for the encoded bytes ran out
 };
 
 // Installs the manager into a codec's err field.

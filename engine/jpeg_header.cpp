@@ -1,4 +1,4 @@
-#include "jpeg_header.h"
+#include "engine/jpeg_header.h"
 
 #include <cstdio>
 #include <memory>
@@ -25,7 +25,7 @@ std::optional<PictureSize> readJpegFrameSize(const std::string& path)
         int c = std::fgetc(f);
         while (c != EOF && c != 0xFF)  // stray bytes between segments
             c = std::fgetc(f);
-        while (c == 0xFF)              // fill bytes
+        while (c == 0xFF)  // fill bytes
             c = std::fgetc(f);
         if (c == EOF || c == 0xD9 || c == 0xDA)
             return std::nullopt;

@@ -2,10 +2,10 @@
 // decoding anything (for listings and reports).
 #pragma once
 
-#include "downscale.h"
-
 #include <optional>
 #include <string>
+
+#include "engine/downscale.h"
 
 namespace fotoschlank {
 

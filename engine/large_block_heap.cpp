@@ -1,4 +1,4 @@
-#include "large_block_heap.h"
+#include "engine/large_block_heap.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,8 +24,8 @@ void useLargeBlockHeap() noexcept
     // Large blocks from the one main heap (worker threads included) rather
     // than from a fresh mapping each, and the heap is not handed back between
     // photos. The few large blocks per photo make one arena no bottleneck.
-    if (mallopt(M_ARENA_MAX, 1) != 1 || mallopt(M_MMAP_MAX, 0) != 1
-        || mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max()) != 1)
+    if (mallopt(M_ARENA_MAX, 1) != 1 || mallopt(M_MMAP_MAX, 0) != 1 ||
+        mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max()) != 1)
         return;
 
     // Grow the heap once and mark it for huge pages; freeing the block leaves

@@ -1,4 +1,4 @@
-#include "orientation.h"
+#include "engine/orientation.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,14 +17,43 @@ void transform(const Picture& in, Picture& out, int orientation)
     const std::ptrdiff_t right = (in.width() - 1) * px, bottom = (in.height() - 1) * row;
     std::ptrdiff_t origin = 0, stepX = px, stepY = row;
     switch (orientation) {
-    case 2: origin = right; stepX = -px; stepY = row; break;
-    case 3: origin = right + bottom; stepX = -px; stepY = -row; break;
-    case 4: origin = bottom; stepX = px; stepY = -row; break;
-    case 5: origin = 0; stepX = row; stepY = px; break;
-    case 6: origin = bottom; stepX = -row; stepY = px; break;
-    case 7: origin = right + bottom; stepX = -row; stepY = -px; break;
-    case 8: origin = right; stepX = row; stepY = -px; break;
-    default: break;
+    case 2:
+        origin = right;
+        stepX = -px;
+        stepY = row;
+        break;
+    case 3:
+        origin = right + bottom;
+        stepX = -px;
+        stepY = -row;
+        break;
+    case 4:
+        origin = bottom;
+        stepX = px;
+        stepY = -row;
+        break;
+    case 5:
+        origin = 0;
+        stepX = row;
+        stepY = px;
+        break;
+    case 6:
+        origin = bottom;
+        stepX = -row;
+        stepY = px;
+        break;
+    case 7:
+        origin = right + bottom;
+        stepX = -row;
+        stepY = -px;
+        break;
+    case 8:
+        origin = right;
+        stepX = row;
+        stepY = -px;
+        break;
+    default:
+        break;
     }
     const std::uint8_t* base = in.row(0) + origin;
     // Tiles keep the column-wise reads of a quarter turn within the cache.

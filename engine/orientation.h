@@ -2,7 +2,7 @@
 // tag says it should be shown.
 #pragma once
 
-#include "picture.h"
+#include "engine/picture.h"
 
 namespace fotoschlank {
 

@@ -1,8 +1,8 @@
-#include "picture.h"
-
-#include "errors.h"
+#include "engine/picture.h"
 
 #include <new>
+
+#include "runtime/errors.h"
 
 namespace fotoschlank {
 

@@ -1,4 +1,4 @@
-#include "quality_search.h"
+#include "engine/quality_search.h"
 
 namespace fotoschlank {
 

@@ -14,9 +14,9 @@ namespace fotoschlank {
 int qualityStep(std::int64_t size, std::int64_t target);
 
 struct SearchResult {
-    int quality = 0;               // quality of the last trial, the one to write
-    std::uint64_t size = 0;        // its size in bytes
-    std::vector<int> trials;       // every quality tried, in order
+    int quality = 0;          // quality of the last trial, the one to write
+    std::uint64_t size = 0;   // its size in bytes
+    std::vector<int> trials;  // every quality tried, in order
 };
 
 // `encodeAt` makes one trial and returns its size in bytes; the last trial is

@@ -1,16 +1,4 @@
-#include "shrink.h"
-
-#include "atomic_file.h"
-#include "downscale.h"
-#include "errors.h"
-#include "fit_to_limit.h"
-#include "jpeg_decode.h"
-#include "jpeg_encode.h"
-#include "orientation.h"
-#include "quality_search.h"
-#include "source_file.h"
-#include "str_to_int.h"
-#include "system_errors.h"
+#include "engine/shrink.h"
 
 #include <cerrno>
 #include <new>
@@ -20,6 +8,18 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "engine/atomic_file.h"
+#include "engine/downscale.h"
+#include "engine/fit_to_limit.h"
+#include "engine/jpeg_decode.h"
+#include "engine/jpeg_encode.h"
+#include "engine/orientation.h"
+#include "engine/quality_search.h"
+#include "engine/source_file.h"
+#include "runtime/errors.h"
+#include "runtime/str_to_int.h"
+#include "runtime/system_errors.h"
 
 namespace fotoschlank {
 

@@ -31,7 +31,6 @@ struct ShrinkResult {
 
 // Throws the exceptions of errors.h with their exact German messages. A failed
 // copy does not throw: it is reported through copyFailed, and the caller decides.
-ShrinkResult VerkleinereDatei(const std::string& Quelle, const std::string& Ziel,
-                              const FieldTexts& fields);
+ShrinkResult VerkleinereDatei(const std::string& Quelle, const std::string& Ziel, const FieldTexts& fields);
 
 }  // namespace fotoschlank

@@ -1,12 +1,12 @@
-#include "source_file.h"
-
-#include "system_errors.h"
+#include "engine/source_file.h"
 
 #include <cerrno>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "runtime/system_errors.h"
 
 namespace fotoschlank {
 

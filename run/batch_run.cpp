@@ -1,11 +1,11 @@
-#include "batch_run.h"
+#include "run/batch_run.h"
 
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
-#include "errors.h"
-#include "jpeg_rule.h"
+#include "runtime/errors.h"
+#include "runtime/jpeg_rule.h"
 
 namespace fotoschlank {
 
@@ -53,10 +53,7 @@ bool RemoveDir(const std::string& path)
 
 }  // namespace
 
-BatchRun::BatchRun(RunWindow& window, RunEngine engine)
-    : window_(window), engine_(std::move(engine))
-{
-}
+BatchRun::BatchRun(RunWindow& window, RunEngine engine) : window_(window), engine_(std::move(engine)) {}
 
 void BatchRun::BuSchreibeJPGinListboxClick()
 {
@@ -105,8 +102,8 @@ void BatchRun::BuSchreibeJPGinListboxClick()
         window_.setProgressPosition(static_cast<int>(sum));
         sum += step;
         const std::string name = window_.jpegListItem(i);
-        const ShrinkResult result = engine_.shrink(sourcePathOf(Ordner, name), outputPathOf(ZielOrdner, name),
-                                                   window_.fieldTexts());
+        const ShrinkResult result =
+            engine_.shrink(sourcePathOf(Ordner, name), outputPathOf(ZielOrdner, name), window_.fieldTexts());
         // A copy that could not be written ends the run like a re-encoded file
         // that could not be written, instead of ending in "Die Dateien wurden
         // komprimiert." with the file missing.

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "run_engine.h"
-#include "run_window.h"
+#include "run/run_engine.h"
+#include "run/run_window.h"
 
 namespace fotoschlank {
 

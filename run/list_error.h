@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "errors.h"
+#include "runtime/errors.h"
 
 namespace fotoschlank {
 

@@ -1,6 +1,6 @@
-#include "run_engine.h"
+#include "run/run_engine.h"
 
-#include "force_directories.h"
+#include "runtime/force_directories.h"
 
 namespace fotoschlank {
 

@@ -5,14 +5,12 @@
 #include <functional>
 #include <string>
 
-#include "shrink.h"
+#include "engine/shrink.h"
 
 namespace fotoschlank {
 
 struct RunEngine {
-    std::function<ShrinkResult(const std::string& Quelle, const std::string& Ziel,
-                               const FieldTexts& fields)>
-        shrink;
+    std::function<ShrinkResult(const std::string& Quelle, const std::string& Ziel, const FieldTexts& fields)> shrink;
     std::function<bool(const std::string& path)> forceDirectories;
 };
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "shrink.h"
+#include "engine/shrink.h"
 
 namespace fotoschlank {
 

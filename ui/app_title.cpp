@@ -1,4 +1,4 @@
-#include "app_title.h"
+#include "ui/app_title.h"
 
 #include <QCoreApplication>
 

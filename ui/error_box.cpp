@@ -1,6 +1,6 @@
-#include "error_box.h"
+#include "ui/error_box.h"
 
-#include "message_boxes.h"
+#include "ui/message_boxes.h"
 
 namespace fotoschlank {
 

@@ -1,4 +1,4 @@
-#include "form1_run_window.h"
+#include "ui/form1_run_window.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -9,11 +9,11 @@
 #include <QProgressBar>
 #include <QToolButton>
 
-#include "list_error.h"
-#include "message_boxes.h"
-#include "shell_combo_box.h"
-#include "shell_list_view.h"
-#include "unit1.h"
+#include "run/list_error.h"
+#include "ui/message_boxes.h"
+#include "ui/shell/shell_combo_box.h"
+#include "ui/shell/shell_list_view.h"
+#include "ui/unit1.h"
 
 namespace fotoschlank {
 
@@ -34,9 +34,8 @@ void Form1RunWindow::setStatusCaption(const std::string& caption)
 void Form1RunWindow::setStatusColour(StatusColour colour)
 {
     QPalette palette = form_.Label4->palette();
-    palette.setColor(QPalette::Window, colour == StatusColour::Red
-                                           ? QColor(0xFF, 0x00, 0x00)
-                                           : QApplication::palette().color(QPalette::Button));
+    palette.setColor(QPalette::Window, colour == StatusColour::Red ? QColor(0xFF, 0x00, 0x00)
+                                                                   : QApplication::palette().color(QPalette::Button));
     form_.Label4->setPalette(palette);
 }
 

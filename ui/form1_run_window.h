@@ -1,7 +1,7 @@
 // The main window's controls as the batch run sees them.
 #pragma once
 
-#include "run_window.h"
+#include "run/run_window.h"
 
 namespace fotoschlank {
 

@@ -2,10 +2,10 @@
 // info window created hidden after it.
 #include <QApplication>
 
-#include "app_title.h"
-#include "large_block_heap.h"
-#include "unit1.h"
-#include "unit2.h"
+#include "engine/large_block_heap.h"
+#include "ui/app_title.h"
+#include "ui/unit1.h"
+#include "ui/unit2.h"
 
 int main(int argc, char* argv[])
 {

@@ -1,10 +1,10 @@
-#include "message_boxes.h"
+#include "ui/message_boxes.h"
 
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
 
-#include "app_title.h"
+#include "ui/app_title.h"
 
 namespace fotoschlank {
 
@@ -16,8 +16,7 @@ bool closeRequested_ = false;
 
 CentredMessageBox::CentredMessageBox(Icon icon, const QString& title, const QString& text)
     : QMessageBox(icon, title, text)
-{
-}
+{}
 
 void CentredMessageBox::showEvent(QShowEvent* event)
 {

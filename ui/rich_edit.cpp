@@ -1,10 +1,8 @@
-#include "rich_edit.h"
+#include "ui/rich_edit.h"
 
 namespace fotoschlank {
 
-RichEdit::RichEdit(QWidget* parent) : QTextEdit(parent)
-{
-}
+RichEdit::RichEdit(QWidget* parent) : QTextEdit(parent) {}
 
 void RichEdit::mousePressEvent(QMouseEvent* event)
 {

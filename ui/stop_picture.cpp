@@ -1,4 +1,4 @@
-#include "stop_picture.h"
+#include "ui/stop_picture.h"
 
 #include <cmath>
 
@@ -15,8 +15,8 @@ QPixmap stopPicture()
     constexpr double n = stopPictureSize;
     // A regular octagon touching all four sides: its corners cut at n/(2+sqrt 2).
     const double cut = n / (2.0 + std::sqrt(2.0));
-    const QPolygonF octagon({{cut, 0}, {n - cut, 0}, {n, cut}, {n, n - cut},
-                             {n - cut, n}, {cut, n}, {0, n - cut}, {0, cut}});
+    const QPolygonF octagon(
+        {{cut, 0}, {n - cut, 0}, {n, cut}, {n, n - cut}, {n - cut, n}, {cut, n}, {0, n - cut}, {0, cut}});
 
     QImage image(stopPictureSize, stopPictureSize, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);

@@ -1,4 +1,4 @@
-#include "unit1.h"
+#include "ui/unit1.h"
 
 #include <algorithm>
 
@@ -16,16 +16,16 @@
 #include <QResizeEvent>
 #include <QToolButton>
 
-#include "batch_run.h"
-#include "error_box.h"
-#include "form1_run_window.h"
-#include "jpeg_count.h"
-#include "message_boxes.h"
-#include "shell_combo_box.h"
-#include "shell_list_view.h"
-#include "stop_picture.h"
-#include "unit2.h"
-#include "wrapping_button.h"
+#include "run/batch_run.h"
+#include "ui/error_box.h"
+#include "ui/form1_run_window.h"
+#include "ui/message_boxes.h"
+#include "ui/shell/jpeg_count.h"
+#include "ui/shell/shell_combo_box.h"
+#include "ui/shell/shell_list_view.h"
+#include "ui/stop_picture.h"
+#include "ui/unit2.h"
+#include "ui/wrapping_button.h"
 
 namespace fotoschlank {
 

@@ -1,10 +1,10 @@
-#include "unit2.h"
+#include "ui/unit2.h"
 
 #include <QFont>
 #include <QVBoxLayout>
 
-#include "info_text.h"
-#include "rich_edit.h"
+#include "ui/info_text.h"
+#include "ui/rich_edit.h"
 
 namespace fotoschlank {
 
@@ -39,9 +39,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent)
     FormCreate();
 }
 
-void TForm2::FormCreate()
-{
-}
+void TForm2::FormCreate() {}
 
 void TForm2::RichEdit1MouseDown()
 {

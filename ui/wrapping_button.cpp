@@ -1,4 +1,4 @@
-#include "wrapping_button.h"
+#include "ui/wrapping_button.h"
 
 #include <QPainter>
 #include <QStyle>
@@ -7,9 +7,7 @@
 
 namespace fotoschlank {
 
-WrappingButton::WrappingButton(const QString& text, QWidget* parent) : QPushButton(text, parent)
-{
-}
+WrappingButton::WrappingButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
 
 void WrappingButton::paintEvent(QPaintEvent*)
 {

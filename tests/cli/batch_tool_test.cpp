@@ -1,15 +1,15 @@
 // Runs the built fotoschlank-batch on folders of real photos and checks what it
 // prints, what it writes and what it leaves alone. Picture sizes of the outputs
 // are read back with djpeg, independently of the engine.
-#include "tool_runner.h"
-
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/cli/tool_runner.h"
 
 namespace fotoschlank::testing {
 namespace {
@@ -78,13 +78,13 @@ protected:
     void SetUp() override
     {
         const auto& f = folder.path();
-        copyIn(f, "photos/immich_craft-beer.jpg", "b10.jpg");      // 1.7 MB, 6000x4000
-        copyIn(f, "edge/eo_Landscape_1.jpg", "B2.JPG");             // 347 kB, 1800x1200
-        copyIn(f, "edge/ljt_testorig.jpg", "a1.jpg");               // 5770 bytes: copied
-        copyIn(f, "edge/ljt_testorig.jpg", ".versteckt.jpg");       // hidden: skipped
-        copyIn(f, "edge/ljt_testorig.jpg", "c.jpeg");               // no ".jpg": skipped
+        copyIn(f, "photos/immich_craft-beer.jpg", "b10.jpg");  // 1.7 MB, 6000x4000
+        copyIn(f, "edge/eo_Landscape_1.jpg", "B2.JPG");        // 347 kB, 1800x1200
+        copyIn(f, "edge/ljt_testorig.jpg", "a1.jpg");          // 5770 bytes: copied
+        copyIn(f, "edge/ljt_testorig.jpg", ".versteckt.jpg");  // hidden: skipped
+        copyIn(f, "edge/ljt_testorig.jpg", "c.jpeg");          // no ".jpg": skipped
         writeFile(f / "notizen.txt", "keine JPEG-Datei\n");
-        writeFile(f / "0kaputt.jpg", std::string(300000, 'x'));     // above target, no JPEG
+        writeFile(f / "0kaputt.jpg", std::string(300000, 'x'));  // above target, no JPEG
         fs::create_directory(f / "Urlaub.jpg");
         sourcesBefore = snapshot(f);
     }

@@ -1,12 +1,12 @@
-#include "job_runner.h"
-
-#include <gtest/gtest.h>
+#include "cli/job_runner.h"
 
 #include <atomic>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace fotoschlank::cli {
 namespace {

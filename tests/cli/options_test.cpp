@@ -1,9 +1,9 @@
-#include "options.h"
-
-#include <gtest/gtest.h>
+#include "cli/options.h"
 
 #include <string_view>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace fotoschlank::cli {
 namespace {
@@ -63,25 +63,25 @@ TEST(Options_Parse, HelpWinsOverEverythingElse)
 TEST(Options_Parse, UsageErrors)
 {
     const std::vector<std::vector<std::string_view>> cases = {
-        {},                            // no folder
-        {"--pixel", "800"},            // no folder
-        {"a", "b"},                    // two folders
-        {""},                          // empty folder name
-        {"--fast", "a"},               // unknown option
-        {"-j", "2", "a"},              // no short forms
-        {"a", "--pixel"},              // value missing
+        {},                  // no folder
+        {"--pixel", "800"},  // no folder
+        {"a", "b"},          // two folders
+        {""},                // empty folder name
+        {"--fast", "a"},     // unknown option
+        {"-j", "2", "a"},    // no short forms
+        {"a", "--pixel"},    // value missing
         {"--pixel", "abc", "a"},
-        {"--pixel", "-5", "a"},        // no sign
+        {"--pixel", "-5", "a"},  // no sign
         {"--pixel", "+5", "a"},
-        {"--pixel", " 800", "a"},      // no blanks
+        {"--pixel", " 800", "a"},  // no blanks
         {"--pixel", "800 ", "a"},
-        {"--kb", "$C8", "a"},          // no hexadecimal
+        {"--kb", "$C8", "a"},  // no hexadecimal
         {"--kb", "0x10", "a"},
         {"--kb", "1.5", "a"},
         {"--kb=", "a"},
         {"--jobs", "0", "a"},
         {"--jobs", "-1", "a"},
-        {"--pixels", "800", "a"},      // near miss of a name
+        {"--pixels", "800", "a"},  // near miss of a name
     };
     for (const auto& args : cases) {
         const auto parsed = parse(args);

@@ -1,4 +1,4 @@
-#include "report.h"
+#include "cli/report.h"
 
 #include <gtest/gtest.h>
 
@@ -52,8 +52,7 @@ TEST(Report_FormatLine, NamesWithTabsOrNewlinesStayOnOneLine)
 {
     FileOutcome failed;
     failed.error = "Datei \"a\\b\" kann nicht erstellt werden.";
-    EXPECT_EQ(formatLine("a\tb\nc.jpg", failed),
-              "a\\tb\\nc.jpg\tFehler\tDatei \"a\\\\b\" kann nicht erstellt werden.");
+    EXPECT_EQ(formatLine("a\tb\nc.jpg", failed), "a\\tb\\nc.jpg\tFehler\tDatei \"a\\\\b\" kann nicht erstellt werden.");
     EXPECT_EQ(escapeField("Ä\r"), "Ä\\r");
 }
 

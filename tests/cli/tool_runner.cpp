@@ -1,18 +1,17 @@
-#include "tool_runner.h"
+#include "tests/cli/tool_runner.h"
 
-#include <gtest/gtest.h>
-
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
 
-#include <cerrno>
-
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 extern char** environ;
 

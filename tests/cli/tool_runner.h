@@ -2,11 +2,11 @@
 // folder, and its exit code, stdout and stderr captured.
 #pragma once
 
-#include "temp_folder.h"
-
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "tests/support/temp_folder.h"
 
 namespace fotoschlank::testing {
 

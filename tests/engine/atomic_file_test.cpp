@@ -1,16 +1,17 @@
-#include "atomic_file.h"
-
-#include "errors.h"
-#include "test_support.h"
-
-#include <gtest/gtest.h>
+#include "engine/atomic_file.h"
 
 #include <algorithm>
 #include <csignal>
+
 #include <dirent.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "runtime/errors.h"
+#include "tests/engine/test_support.h"
 
 namespace fotoschlank {
 namespace {
@@ -68,7 +69,8 @@ TEST(AtomicFile_Write, MissingFolderCannotBeCreated)
         FAIL();
     } catch (const EFCreateError& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "Datei \"" + ziel + "\" kann nicht erstellt werden. Das System kann den angegebenen Pfad nicht finden");
+                  "Datei \"" + ziel +
+                      "\" kann nicht erstellt werden. Das System kann den angegebenen Pfad nicht finden");
     }
     EXPECT_TRUE(entriesOf(dir.path()).empty());
 }
@@ -93,7 +95,7 @@ TEST(AtomicFile_Write, ShortWriteIsAStreamErrorAndLeavesNothing)
     // A file size limit stops the write short, for root as for anyone.
     test::TempDir dir;
     test::writeBytes(dir.file("klein_a.jpg"), {'o', 'l', 'd'});
-    rlimit old {};
+    rlimit old{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit small = old;
@@ -142,8 +144,9 @@ TEST(AtomicFile_Copy, UnreadableSourceCannotBeOpened)
         copyFileAtomically(dir.file("weg.jpg"), dir.file("klein_weg.jpg"));
         FAIL();
     } catch (const EFOpenError& e) {
-        EXPECT_EQ(std::string(e.what()), "Datei " + dir.file("weg.jpg") +
-                                             " kann nicht geöffnet werden. Das System kann den angegebenen Pfad nicht finden");
+        EXPECT_EQ(std::string(e.what()),
+                  "Datei " + dir.file("weg.jpg") +
+                      " kann nicht geöffnet werden. Das System kann den angegebenen Pfad nicht finden");
     }
     EXPECT_TRUE(entriesOf(dir.path()).empty());
 }

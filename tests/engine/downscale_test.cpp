@@ -1,13 +1,13 @@
-#include "downscale.h"
-
-#include "fit_to_limit.h"
-#include "orientation.h"
-
-#include <gtest/gtest.h>
+#include "engine/downscale.h"
 
 #include <algorithm>
 #include <cmath>
 #include <random>
+
+#include <gtest/gtest.h>
+
+#include "engine/fit_to_limit.h"
+#include "engine/orientation.h"
 
 namespace fotoschlank {
 namespace {
@@ -31,7 +31,7 @@ TEST(Downscale_Size, FollowsTheRulesOfTheScaler)
         {1024, 1025, 1024, PictureSize{1023, 1024}},  // only the height exceeds
         {640, 480, 0, PictureSize{0, 0}},
         {1, 1, 0, PictureSize{0, 0}},
-        {640, 480, -5, PictureSize{0, 0}},             // a negative limit acts like 0
+        {640, 480, -5, PictureSize{0, 0}},  // a negative limit acts like 0
         {65500, 65500, 2147483647, std::nullopt},
         {65500, 40000, 65499, PictureSize{65499, 39999}},  // 40000 * 65499 needs 64 bits
     };
@@ -100,12 +100,9 @@ TEST(Downscale_Box, FractionalEdgesWeightedAsTheAreaAverage)
         int w, h, nw, nh;
         PixelFormat format;
     } cases[] = {
-        {10, 7, 3, 2, PixelFormat::Rgb24},
-        {37, 23, 11, 9, PixelFormat::Rgb24},
-        {5, 5, 4, 4, PixelFormat::Rgb24},
-        {101, 3, 100, 1, PixelFormat::Rgb24},
-        {29, 31, 7, 13, PixelFormat::Gray8},
-        {9, 9, 9, 9, PixelFormat::Rgb24},  // same size: a copy
+        {10, 7, 3, 2, PixelFormat::Rgb24},   {37, 23, 11, 9, PixelFormat::Rgb24},
+        {5, 5, 4, 4, PixelFormat::Rgb24},    {101, 3, 100, 1, PixelFormat::Rgb24},
+        {29, 31, 7, 13, PixelFormat::Gray8}, {9, 9, 9, 9, PixelFormat::Rgb24},  // same size: a copy
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " -> " + std::to_string(c.nw) + "x" +
@@ -160,8 +157,8 @@ TEST(FitToLimit_Order, ScalingBeforeTheTurnGivesTheSameAsAfter)
         std::copy(stored.row(0), stored.row(0) + stored.stride() * 31, copy.row(0));
 
         const Picture fast = AendereBildGroesse(std::move(copy), orientation, 20);
-        const Picture upright = orient(Picture(randomPicture(53, 31, PixelFormat::Rgb24, unsigned(orientation))),
-                                       orientation);
+        const Picture upright =
+            orient(Picture(randomPicture(53, 31, PixelFormat::Rgb24, unsigned(orientation))), orientation);
         const auto size = scaledSize(upright.width(), upright.height(), 20);
         ASSERT_TRUE(size);
         const Picture slow = boxReduce(upright, *size);

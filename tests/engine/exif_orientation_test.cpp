@@ -1,8 +1,8 @@
-#include "exif_orientation.h"
-
-#include <gtest/gtest.h>
+#include "engine/exif_orientation.h"
 
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace fotoschlank {
 namespace {
@@ -71,7 +71,7 @@ TEST(ExifOrientation_Parse, MalformedOrOutOfRangeGivesOne)
     auto badOrder = exifWith(false, 3, 6);
     badOrder[6] = 'X';
     auto badOffset = exifWith(false, 3, 6);
-    badOffset[10] = 0xF0;  // IFD0 far outside
+    badOffset[10] = 0xF0;                   // IFD0 far outside
     auto hugeCount = exifWith(true, 3, 6);  // entries run past the end, no orientation among them
     hugeCount[14] = 0xFF;
     hugeCount[15] = 0xFF;

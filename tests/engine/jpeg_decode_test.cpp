@@ -1,11 +1,11 @@
-#include "jpeg_decode.h"
+#include "engine/jpeg_decode.h"
 
-#include "errors.h"
-#include "test_support.h"
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include "runtime/errors.h"
+#include "tests/engine/test_support.h"
 
 namespace fotoschlank {
 namespace {
@@ -31,15 +31,15 @@ std::vector<std::uint8_t> samplesOf(const Picture& p)
 TEST(JpegDecode_Oracle, ColourPixelsEqualDjpegFloat)
 {
     const char* files[] = {
-        "edge/ljt_testorig.jpg",          // baseline 4:2:0
-        "edge/ljt_testimgp.jpg",          // progressive
-        "edge/jd_restarts.jpg",           // restart markers
-        "edge/pil_pil_sample_rgb.jpg",    // 4:4:4
-        "edge/ljt_testimgcrop.jpg",       // size not a multiple of the MCU
+        "edge/ljt_testorig.jpg",                 // baseline 4:2:0
+        "edge/ljt_testimgp.jpg",                 // progressive
+        "edge/jd_restarts.jpg",                  // restart markers
+        "edge/pil_pil_sample_rgb.jpg",           // 4:4:4
+        "edge/ljt_testimgcrop.jpg",              // size not a multiple of the MCU
         "edge/jsuite_baseline_32x32x8_rgb.jpg",  // RGB colour space
         "edge/jsuite_baseline_32x32x8_ycbcr_2x2_2x1_1x2.jpg",
-        "edge/pil_truncated_jpeg.jpg",    // ends early: warnings only
-        "edge/ljt_testimgari.jpg",        // arithmetic coding
+        "edge/pil_truncated_jpeg.jpg",  // ends early: warnings only
+        "edge/ljt_testimgari.jpg",      // arithmetic coding
     };
     test::TempDir dir;
     for (const char* f : files) {
@@ -70,8 +70,9 @@ TEST(JpegDecode_Oracle, GreyLevelsEqualDjpegWith236ColoursAndFloydSteinberg)
     for (const char* f : files) {
         SCOPED_TRACE(f);
         const std::string out = dir.file("out.pgm");
-        ASSERT_EQ(test::run({"djpeg", "-dct", "float", "-colors", "236", "-dither", "fs", "-pnm",
-                             test::testdata(f)}, out), 0);
+        ASSERT_EQ(
+            test::run({"djpeg", "-dct", "float", "-colors", "236", "-dither", "fs", "-pnm", test::testdata(f)}, out),
+            0);
         const test::Pnm expected = test::readPnm(out);
         const DecodedJpeg decoded = decodeFile(test::testdata(f));
         ASSERT_EQ(decoded.picture.format(), PixelFormat::Gray8);
@@ -124,8 +125,12 @@ TEST(JpegDecode_Errors, NoJpegGivesLibjpegCode53)
 TEST(JpegDecode_Errors, BrokenFilesGiveLibjpegErrors)
 {
     const char* files[] = {
-        "edge/jd_empty.jpg", "edge/jd_missing-sof.jpg", "edge/jd_missing-sos.jpg",
-        "edge/ljt_testorig12.jpg", "edge/jd_null_height.jpg", "edge/jd_max_size.jpg",
+        "edge/jd_empty.jpg",
+        "edge/jd_missing-sof.jpg",
+        "edge/jd_missing-sos.jpg",
+        "edge/ljt_testorig12.jpg",
+        "edge/jd_null_height.jpg",
+        "edge/jd_max_size.jpg",
         "edge/jd_invalid-prediction-shift.jpg",
     };
     for (const char* f : files) {
@@ -156,12 +161,9 @@ TEST(JpegDecode_Reduction, ReducingWhileDecodingEqualsReducingTheFullPicture)
         const char* file;
         PictureSize size;
     } cases[] = {
-        {"edge/ljt_testorig.jpg", {100, 65}},
-        {"edge/ljt_testimgp.jpg", {227, 148}},
-        {"edge/ljt_testimggray.jpg", {50, 33}},
-        {"edge/jd_ycck.jpg", {333, 222}},
-        {"edge/pil_truncated_jpeg.jpg", {37, 91}},
-        {"edge/eo_Portrait_6.jpg", {1024, 682}},
+        {"edge/ljt_testorig.jpg", {100, 65}},      {"edge/ljt_testimgp.jpg", {227, 148}},
+        {"edge/ljt_testimggray.jpg", {50, 33}},    {"edge/jd_ycck.jpg", {333, 222}},
+        {"edge/pil_truncated_jpeg.jpg", {37, 91}}, {"edge/eo_Portrait_6.jpg", {1024, 682}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

@@ -1,11 +1,11 @@
-#include "jpeg_encode.h"
+#include "engine/jpeg_encode.h"
 
-#include "jpeg_decode.h"
-#include "test_support.h"
+#include <random>
 
 #include <gtest/gtest.h>
 
-#include <random>
+#include "engine/jpeg_decode.h"
+#include "tests/engine/test_support.h"
 
 namespace fotoschlank {
 namespace {

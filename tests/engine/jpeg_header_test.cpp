@@ -1,8 +1,8 @@
-#include "jpeg_header.h"
-
-#include "test_support.h"
+#include "engine/jpeg_header.h"
 
 #include <gtest/gtest.h>
+
+#include "tests/engine/test_support.h"
 
 namespace fotoschlank {
 namespace {
@@ -15,9 +15,9 @@ TEST(JpegHeader_FrameSize, ReadsTheFrameHeaderOnly)
         PictureSize size;
     } cases[] = {
         {"edge/ljt_testorig.jpg", {227, 149}},
-        {"edge/ljt_testimgp.jpg", {227, 149}},                  // progressive
-        {"edge/jd_ycck.jpg", {500, 333}},                       // 557 KB of ICC before the frame
-        {"edge/pil_junk_jpeg_header.jpg", {1024, 768}},         // junk between segments
+        {"edge/ljt_testimgp.jpg", {227, 149}},           // progressive
+        {"edge/jd_ycck.jpg", {500, 333}},                // 557 KB of ICC before the frame
+        {"edge/pil_junk_jpeg_header.jpg", {1024, 768}},  // junk between segments
         {"edge/jd_max_size.jpg", {65535, 65535}},
         {"photos/immich_craft-beer.jpg", {6000, 4000}},
         {"edge/eo_Portrait_6.jpg", {1800, 1200}},

@@ -1,12 +1,12 @@
-#include "orientation.h"
-
-#include "jpeg_decode.h"
-#include "test_support.h"
-
-#include <gtest/gtest.h>
+#include "engine/orientation.h"
 
 #include <cstdlib>
 #include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/jpeg_decode.h"
+#include "tests/engine/test_support.h"
 
 namespace fotoschlank {
 namespace {
@@ -42,15 +42,14 @@ TEST(Orientation_Orient, TurnsAndMirrorsAsTheExifTagSays)
         int orientation;
         const char* upright;
     } cases[] = {
-        {1, "abc/def"},
-        {2, "cba/fed"},        // mirrored left to right
-        {3, "fed/cba"},        // half a turn
-        {4, "def/abc"},        // mirrored top to bottom
-        {5, "ad/be/cf"},       // transposed
-        {6, "da/eb/fc"},       // a quarter turn clockwise
-        {7, "fc/eb/da"},       // transversed
-        {8, "cf/be/ad"},       // a quarter turn anticlockwise
-        {0, "abc/def"},        // invalid values leave it
+        {1, "abc/def"},  {2, "cba/fed"},  // mirrored left to right
+        {3, "fed/cba"},                   // half a turn
+        {4, "def/abc"},                   // mirrored top to bottom
+        {5, "ad/be/cf"},                  // transposed
+        {6, "da/eb/fc"},                  // a quarter turn clockwise
+        {7, "fc/eb/da"},                  // transversed
+        {8, "cf/be/ad"},                  // a quarter turn anticlockwise
+        {0, "abc/def"},                   // invalid values leave it
         {9, "abc/def"},
     };
     for (const auto& c : cases)

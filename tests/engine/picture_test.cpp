@@ -1,8 +1,8 @@
-#include "picture.h"
-
-#include "errors.h"
+#include "engine/picture.h"
 
 #include <gtest/gtest.h>
+
+#include "runtime/errors.h"
 
 namespace fotoschlank {
 namespace {

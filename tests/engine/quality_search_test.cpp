@@ -1,8 +1,8 @@
-#include "quality_search.h"
-
-#include <gtest/gtest.h>
+#include "engine/quality_search.h"
 
 #include <map>
+
+#include <gtest/gtest.h>
 
 namespace fotoschlank {
 namespace {
@@ -41,9 +41,8 @@ struct FakeEncoder {
 
 TEST(QualitySearch_Search, FollowsTheStepsToTheFirstSizeBelowTheTarget)
 {
-    const FakeEncoder enc{{{100, 650000}, {90, 380000}, {82, 300000}, {76, 250000}, {72, 230000}, {70, 215000},
-                           {69, 199000}},
-                          1};
+    const FakeEncoder enc{
+        {{100, 650000}, {90, 380000}, {82, 300000}, {76, 250000}, {72, 230000}, {70, 215000}, {69, 199000}}, 1};
     const SearchResult r = searchQuality(200000, enc);
     EXPECT_EQ(r.trials, (std::vector<int>{100, 90, 82, 76, 72, 70, 69}));
     EXPECT_EQ(r.quality, 69);

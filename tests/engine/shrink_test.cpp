@@ -1,16 +1,17 @@
-#include "shrink.h"
-
-#include "errors.h"
-#include "jpeg_decode.h"
-#include "test_support.h"
-
-#include <gtest/gtest.h>
+#include "engine/shrink.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "engine/jpeg_decode.h"
+#include "runtime/errors.h"
+#include "tests/engine/test_support.h"
 
 namespace fotoschlank {
 namespace {
@@ -65,7 +66,8 @@ TEST(VerkleinereDatei_Decision, CopiesUpToTheTargetAndReencodesOneByteMore)
     bytes.push_back(0);
     test::writeBytes(dir.file("over.jpg"), bytes);
 
-    const ShrinkResult copied = VerkleinereDatei(dir.file("exact.jpg"), dir.file("klein_exact.jpg"), fields("1024", "6"));
+    const ShrinkResult copied =
+        VerkleinereDatei(dir.file("exact.jpg"), dir.file("klein_exact.jpg"), fields("1024", "6"));
     EXPECT_FALSE(copied.reencoded);
     EXPECT_EQ(copied.bytes, 6000u);
     EXPECT_EQ(test::readBytes(dir.file("klein_exact.jpg")), test::readBytes(dir.file("exact.jpg")));
@@ -85,16 +87,24 @@ TEST(VerkleinereDatei_Decision, FieldsAreReadAtTheirPointsOnly)
 {
     test::TempDir dir;
     std::vector<std::string> reads;
-    const FieldTexts logged{[&] { reads.push_back("limit"); return std::string("100"); },
-                            [&] { reads.push_back("target"); return std::string("1"); }};
+    const FieldTexts logged{[&] {
+                                reads.push_back("limit");
+                                return std::string("100");
+                            },
+                            [&] {
+                                reads.push_back("target");
+                                return std::string("1");
+                            }};
     VerkleinereDatei(test::testdata("edge/ljt_testorig.jpg"), dir.file("klein_a.jpg"), logged);
     // The limit is looked at once before decoding (to scale while decoding);
     // the reading after decoding is the one that counts.
     EXPECT_EQ(reads, (std::vector<std::string>{"target", "limit", "limit", "target"}));
 
     reads.clear();
-    VerkleinereDatei(test::testdata("edge/ljt_testorig.jpg"), dir.file("klein_b.jpg"),
-                     {logged.pixelLimit, [&] { reads.push_back("target"); return std::string("200"); }});
+    VerkleinereDatei(test::testdata("edge/ljt_testorig.jpg"), dir.file("klein_b.jpg"), {logged.pixelLimit, [&] {
+                                                                                            reads.push_back("target");
+                                                                                            return std::string("200");
+                                                                                        }});
     EXPECT_EQ(reads, std::vector<std::string>{"target"});
 }
 
@@ -203,8 +213,8 @@ TEST(VerkleinereDatei_Errors, TextsOfEveryFailure)
     // The limit is read after decoding: a broken file reports its JPEG error first.
     EXPECT_EQ(messageOf<EConvertError>([&] { VerkleinereDatei(photo, ziel, fields("1024px", "1")); }),
               "'1024px' ist kein gültiger Integerwert");
-    EXPECT_EQ(messageOf<EJPEG>([&] { VerkleinereDatei(broken, ziel, fields("1024px", "0")); }).rfind("JPEG-Fehler #", 0),
-              0u);
+    EXPECT_EQ(
+        messageOf<EJPEG>([&] { VerkleinereDatei(broken, ziel, fields("1024px", "0")); }).rfind("JPEG-Fehler #", 0), 0u);
     // The target is read once more before the search.
     int targetReads = 0;
     const FieldTexts secondReadBad{[] { return std::string("1024"); },
@@ -213,7 +223,8 @@ TEST(VerkleinereDatei_Errors, TextsOfEveryFailure)
               "'zwei' ist kein gültiger Integerwert");
     const std::string missingFolder = dir.file("Komprimiert/klein.jpg");
     EXPECT_EQ(messageOf<EFCreateError>([&] { VerkleinereDatei(photo, missingFolder, fields("1024", "1")); }),
-              "Datei \"" + missingFolder + "\" kann nicht erstellt werden. Das System kann den angegebenen Pfad nicht finden");
+              "Datei \"" + missingFolder +
+                  "\" kann nicht erstellt werden. Das System kann den angegebenen Pfad nicht finden");
     EXPECT_FALSE(test::exists(ziel));  // none of the failures left an output
 }
 
@@ -261,11 +272,13 @@ TEST(VerkleinereDatei_Sources, ReadOnlySourceIsShrunkAndNoSourceChanges)
     const std::string before1 = test::sha256(dir.file("nur_lesen.jpg"));
     const std::string before2 = test::sha256(dir.file("klein_genug.jpg"));
 
-    const ShrinkResult r = VerkleinereDatei(dir.file("nur_lesen.jpg"), dir.file("klein_nur_lesen.jpg"), fields("1024", "200"));
+    const ShrinkResult r =
+        VerkleinereDatei(dir.file("nur_lesen.jpg"), dir.file("klein_nur_lesen.jpg"), fields("1024", "200"));
     EXPECT_TRUE(r.reencoded);
     EXPECT_EQ(r.width, 682);
     EXPECT_EQ(r.height, 1024);
-    const ShrinkResult c = VerkleinereDatei(dir.file("klein_genug.jpg"), dir.file("klein_klein_genug.jpg"), fields("1024", "200"));
+    const ShrinkResult c =
+        VerkleinereDatei(dir.file("klein_genug.jpg"), dir.file("klein_klein_genug.jpg"), fields("1024", "200"));
     EXPECT_FALSE(c.reencoded);
     EXPECT_FALSE(c.copyFailed);
 
@@ -313,7 +326,8 @@ TEST(VerkleinereDatei_Threads, SeveralFilesAtOnceGiveTheSameBytes)
     for (auto& t : threads)
         t.join();
     for (std::size_t i = 0; i < files.size(); ++i)
-        EXPECT_EQ(test::readBytes(dir.file("seq" + std::to_string(i))), test::readBytes(dir.file("par" + std::to_string(i))));
+        EXPECT_EQ(test::readBytes(dir.file("seq" + std::to_string(i))),
+                  test::readBytes(dir.file("par" + std::to_string(i))));
 }
 
 TEST(VerkleinereDatei_Testdata, EveryFileGivesAnOutputOrOneOfOurErrors)

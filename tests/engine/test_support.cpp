@@ -1,6 +1,4 @@
-#include "test_support.h"
-
-#include "picture.h"
+#include "tests/engine/test_support.h"
 
 #include <cctype>
 #include <cstdio>
@@ -9,11 +7,14 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "engine/picture.h"
 
 extern char** environ;
 

@@ -2,11 +2,11 @@
 // libjpeg-turbo command-line tools, reading their PNM output.
 #pragma once
 
-#include "temp_folder.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "tests/support/temp_folder.h"
 
 namespace fotoschlank {
 class Picture;
@@ -20,7 +20,7 @@ std::string testdata(const std::string& relative);
 
 std::vector<std::uint8_t> readBytes(const std::string& path);
 void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
-bool exists(const std::string& path);  // without following a final link
+bool exists(const std::string& path);         // without following a final link
 std::string sha256(const std::string& path);  // via sha256sum
 
 // Runs a program (no shell) with stdout sent to `stdoutFile`; returns its exit status.

@@ -1,22 +1,22 @@
 // The run's order of steps, its status and progress, the stop with its
 // clean-up and the guard against a run inside a run, on a recording window
 // and a copying stand-in for the shrink engine.
-#include "batch_run.h"
+#include "run/batch_run.h"
 
 #include <algorithm>
-#include <functional>
-#include <stdexcept>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "fake_run_window.h"
-#include "force_directories.h"
-#include "temp_folder.h"
+#include "runtime/force_directories.h"
+#include "tests/run/fake_run_window.h"
+#include "tests/support/temp_folder.h"
 
 namespace fotoschlank {
 namespace {
@@ -98,13 +98,12 @@ TEST_F(BatchRunTest, StepsComeInTheirOrder)
     BatchRun run(window, copyingEngine());
     run.BuSchreibeJPGinListboxClick();
 
-    EXPECT_THAT(window.log, ElementsAre(
-        "stop:1", "status:Bin am Arbeiten! (0/3)", "colour:red", "repaint",
-        "list-clear", "list-add:a.jpg", "list-add:B.JPG",
-        "status:Bin am Arbeiten! (1/3)", "process", "progress:0",
-        "status:Bin am Arbeiten! (2/3)", "process", "progress:33",
-        "status:Fertig!", "colour:btnface", "repaint", "progress:0",
-        "message:Die Dateien wurden komprimiert.", "stop:0"));
+    EXPECT_THAT(window.log,
+                ElementsAre("stop:1", "status:Bin am Arbeiten! (0/3)", "colour:red", "repaint", "list-clear",
+                            "list-add:a.jpg", "list-add:B.JPG", "status:Bin am Arbeiten! (1/3)", "process",
+                            "progress:0", "status:Bin am Arbeiten! (2/3)", "process", "progress:33", "status:Fertig!",
+                            "colour:btnface", "repaint", "progress:0", "message:Die Dateien wurden komprimiert.",
+                            "stop:0"));
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].source, (dir.path() / "a.jpg").string());
     EXPECT_EQ(calls[0].target, (target() / "klein_a.jpg").string());
@@ -255,11 +254,16 @@ TEST_P(StopTest, AbortAsksAndCleansUpOnlyOnJa)
 INSTANTIATE_TEST_SUITE_P(
     Cases, StopTest,
     ::testing::Values(
-        StopCase{"BeforeFirstFileJa", 0, true, {"Komprimiert/klein_c.jpg"}, {"a.jpg", "b.jpg", "c.jpg", "d.txt"}, false},
-        StopCase{"AfterFirstFileJa", 1, true, {"Komprimiert/klein_a.jpg", "Komprimiert/klein_c.jpg"},
-                 {"a.jpg", "b.jpg", "c.jpg", "d.txt"}, false},
-        StopCase{"AfterFirstFileNein", 1, false, {}, {"Komprimiert/klein_a.jpg", "Komprimiert/klein_c.jpg", "a.jpg"},
-                 true},
+        StopCase{
+            "BeforeFirstFileJa", 0, true, {"Komprimiert/klein_c.jpg"}, {"a.jpg", "b.jpg", "c.jpg", "d.txt"}, false},
+        StopCase{"AfterFirstFileJa",
+                 1,
+                 true,
+                 {"Komprimiert/klein_a.jpg", "Komprimiert/klein_c.jpg"},
+                 {"a.jpg", "b.jpg", "c.jpg", "d.txt"},
+                 false},
+        StopCase{
+            "AfterFirstFileNein", 1, false, {}, {"Komprimiert/klein_a.jpg", "Komprimiert/klein_c.jpg", "a.jpg"}, true},
         StopCase{"BeforeFirstFileNein", 0, false, {}, {"Komprimiert/klein_c.jpg"}, true}),
     [](const ::testing::TestParamInfo<StopCase>& param) { return std::string(param.param.name); });
 
@@ -449,7 +453,8 @@ TEST_F(BatchRunTest, ACopyThatCannotBeWrittenEndsTheRunWithItsReason)
         run.BuSchreibeJPGinListboxClick();
         ADD_FAILURE() << "no exception";
     } catch (const Error& e) {
-        const std::string expected = "Datei \"" + (target() / "klein_b.jpg").string() + "\" kann nicht erstellt werden. ";
+        const std::string expected =
+            "Datei \"" + (target() / "klein_b.jpg").string() + "\" kann nicht erstellt werden. ";
         EXPECT_THAT(e.what(), ::testing::StartsWith(expected));
     }
     EXPECT_EQ(window.status, "Bin am Arbeiten! (2/3)");

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "list_error.h"
-#include "run_window.h"
+#include "run/list_error.h"
+#include "run/run_window.h"
 
 namespace fotoschlank::testing {
 

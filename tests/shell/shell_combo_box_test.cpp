@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "gui_test_main.h"
-#include "shell_test_support.h"
+#include "tests/shell/shell_test_support.h"
+#include "tests/support/gui_test_main.h"
 
 using fotoschlank::ShellComboBox;
 using fotoschlank::test::kDesignCaption;

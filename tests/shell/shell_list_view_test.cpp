@@ -1,7 +1,7 @@
 // The folder view with the JPEG count, driven as a user would drive it.
-#include <unistd.h>
-
 #include <memory>
+
+#include <unistd.h>
 
 #include <QContextMenuEvent>
 #include <QFileSystemWatcher>
@@ -15,9 +15,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "shell_folders.h"
-#include "gui_test_main.h"
-#include "shell_test_support.h"
+#include "tests/shell/shell_test_support.h"
+#include "tests/support/gui_test_main.h"
+#include "ui/shell/shell_folders.h"
 
 using fotoschlank::test::kDesignCaption;
 using fotoschlank::test::makeFolder;
@@ -30,8 +30,7 @@ private slots:
     void init()
     {
         QVERIFY(temp_.isValid());
-        fotoschlank::ShellListView::setErrorReporter(
-            [this](const QString& message) { messages_.append(message); });
+        fotoschlank::ShellListView::setErrorReporter([this](const QString& message) { messages_.append(message); });
         messages_.clear();
         w_ = std::make_unique<ShellWindow>();
         QVERIFY(QTest::qWaitForWindowExposed(&w_->window));
@@ -188,7 +187,7 @@ private slots:
             makeFolder(temp_.filePath("sort"), {"bild10.jpg", "Bild2.jpg", "a.txt", "zeta/", "Alpha/", "Ordner10/",
                                                 "ordner9/", "Ähre.jpg", "Zebra.jpg"});
         w_->view->showFolder(folder);
-        const QStringList expected{"Alpha",     "ordner9",   "Ordner10", "zeta",     "a.txt",
+        const QStringList expected{"Alpha",    "ordner9",   "Ordner10",   "zeta",     "a.txt",
                                    "Ähre.jpg", "Bild2.jpg", "bild10.jpg", "Zebra.jpg"};
         QCOMPARE(w_->names(), expected);
         QCOMPARE(w_->paths().first(), folder + "/Alpha");
@@ -285,10 +284,14 @@ private slots:
     {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("newName");
-        QTest::newRow("existing file") << "a.jpg" << "b.jpg";
-        QTest::newRow("existing folder") << "Leer" << "Auch leer";
-        QTest::newRow("slash") << "a.jpg" << "Leer/a.jpg";
-        QTest::newRow("empty") << "a.jpg" << "";
+        QTest::newRow("existing file") << "a.jpg"
+                                       << "b.jpg";
+        QTest::newRow("existing folder") << "Leer"
+                                         << "Auch leer";
+        QTest::newRow("slash") << "a.jpg"
+                               << "Leer/a.jpg";
+        QTest::newRow("empty") << "a.jpg"
+                               << "";
     }
 
     void rename_refused()
@@ -323,7 +326,8 @@ private slots:
         QFETCH(QString, item);
         QFETCH(int, key);
         QFETCH(QStringList, onDisk);
-        const QString folder = makeFolder(temp_.filePath("rename-" + QString(QTest::currentDataTag())), {"a.jpg", "Leer/"});
+        const QString folder =
+            makeFolder(temp_.filePath("rename-" + QString(QTest::currentDataTag())), {"a.jpg", "Leer/"});
         w_->view->showFolder(folder);
         renameTo(item, "neu.jpg", Qt::Key(key));
         QTRY_VERIFY(!w_->editor());
@@ -344,7 +348,8 @@ private slots:
     void selection_staysVisibleWithoutFocus()
     {
         const QPalette look = w_->view->palette();
-        QCOMPARE(look.color(QPalette::Inactive, QPalette::Highlight), look.color(QPalette::Active, QPalette::Highlight));
+        QCOMPARE(look.color(QPalette::Inactive, QPalette::Highlight),
+                 look.color(QPalette::Active, QPalette::Highlight));
         QCOMPARE(look.color(QPalette::Inactive, QPalette::HighlightedText),
                  look.color(QPalette::Active, QPalette::HighlightedText));
         QCOMPARE(w_->view->selectionMode(), QAbstractItemView::ExtendedSelection);

@@ -15,9 +15,9 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "jpeg_count.h"
-#include "shell_combo_box.h"
-#include "shell_list_view.h"
+#include "ui/shell/jpeg_count.h"
+#include "ui/shell/shell_combo_box.h"
+#include "ui/shell/shell_list_view.h"
 
 namespace fotoschlank::test {
 
@@ -87,10 +87,7 @@ struct ShellWindow {
     }
 
     // Below the last row; the folders used here are short enough to leave room.
-    void doubleClickEmptyArea() const
-    {
-        doubleClickAt(QPoint(20, view->viewport()->height() - 5));
-    }
+    void doubleClickEmptyArea() const { doubleClickAt(QPoint(20, view->viewport()->height() - 5)); }
 
     // What a widget receives from a real double click: press, release, press,
     // double click, release.

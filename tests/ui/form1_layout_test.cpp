@@ -16,13 +16,13 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "gui_test_main.h"
-#include "shell_combo_box.h"
-#include "shell_list_view.h"
-#include "stop_picture.h"
-#include "unit1.h"
-#include "unit2.h"
-#include "wrapping_button.h"
+#include "tests/support/gui_test_main.h"
+#include "ui/shell/shell_combo_box.h"
+#include "ui/shell/shell_list_view.h"
+#include "ui/stop_picture.h"
+#include "ui/unit1.h"
+#include "ui/unit2.h"
+#include "ui/wrapping_button.h"
 
 namespace fotoschlank {
 namespace {
@@ -71,28 +71,41 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("shown");
         // Label5 and Label3 size themselves to their text: only the place counts.
-        QTest::newRow("Panel1") << "Panel1" << "Form1" << QRect(233, 0, 447, 431) << "" << true;
-        QTest::newRow("Panel4") << "Panel4" << "Panel1" << QRect(1, 1, 445, 40) << "" << true;
-        QTest::newRow("ShellComboBox1") << "ShellComboBox1" << "Panel4" << QRect(8, 8, 425, 25) << "" << true;
-        QTest::newRow("ShellListView2") << "ShellListView2" << "Panel1" << QRect(1, 41, 445, 389) << "" << true;
-        QTest::newRow("ListBox1") << "ListBox1" << "Form1" << QRect(56, 271, 169, 74) << "" << false;
-        QTest::newRow("Panel3") << "Panel3" << "Form1" << QRect(0, 0, 233, 431) << "" << true;
-        QTest::newRow("BuSchreibeJPGinListbox") << "BuSchreibeJPGinListbox" << "Panel3" << QRect(8, 8, 177, 40)
-                                                << "Erstelle komprimierte JPGs" << true;
-        QTest::newRow("SBuSTOP") << "SBuSTOP" << "Panel3" << QRect(187, 8, 41, 41) << "" << false;
-        QTest::newRow("ProgressBar1") << "ProgressBar1" << "Panel3" << QRect(8, 56, 217, 40) << "" << true;
-        QTest::newRow("Label4") << "Label4" << "Panel3" << QRect(8, 104, 217, 40) << "Status" << true;
-        QTest::newRow("Ende") << "Ende" << "Panel3" << QRect(8, 152, 220, 41) << "Ende" << true;
-        QTest::newRow("Label1") << "Label1" << "Panel3" << QRect(8, 205, 220, 31) << "Anzahl der JPG-Dateien:"
-                                << true;
-        QTest::newRow("Label5") << "Label5" << "Panel3" << QRect(40, 245, -1, -1) << "Pixel - Bildgröße " << true;
-        QTest::newRow("EditBildGroesse") << "EditBildGroesse" << "Panel3" << QRect(144, 240, 60, 24) << "1024"
-                                         << true;
-        QTest::newRow("Label3") << "Label3" << "Panel3" << QRect(40, 292, -1, -1)
-                                << "Zielgröße der Dateien (in kB)" << true;
-        QTest::newRow("EditDateiGroesse") << "EditDateiGroesse" << "Panel3" << QRect(144, 312, 60, 24) << "200"
-                                          << true;
-        QTest::newRow("Button1") << "Button1" << "Panel3" << QRect(8, 344, 217, 81)
+        QTest::newRow("Panel1") << "Panel1"
+                                << "Form1" << QRect(233, 0, 447, 431) << "" << true;
+        QTest::newRow("Panel4") << "Panel4"
+                                << "Panel1" << QRect(1, 1, 445, 40) << "" << true;
+        QTest::newRow("ShellComboBox1") << "ShellComboBox1"
+                                        << "Panel4" << QRect(8, 8, 425, 25) << "" << true;
+        QTest::newRow("ShellListView2") << "ShellListView2"
+                                        << "Panel1" << QRect(1, 41, 445, 389) << "" << true;
+        QTest::newRow("ListBox1") << "ListBox1"
+                                  << "Form1" << QRect(56, 271, 169, 74) << "" << false;
+        QTest::newRow("Panel3") << "Panel3"
+                                << "Form1" << QRect(0, 0, 233, 431) << "" << true;
+        QTest::newRow("BuSchreibeJPGinListbox")
+            << "BuSchreibeJPGinListbox"
+            << "Panel3" << QRect(8, 8, 177, 40) << "Erstelle komprimierte JPGs" << true;
+        QTest::newRow("SBuSTOP") << "SBuSTOP"
+                                 << "Panel3" << QRect(187, 8, 41, 41) << "" << false;
+        QTest::newRow("ProgressBar1") << "ProgressBar1"
+                                      << "Panel3" << QRect(8, 56, 217, 40) << "" << true;
+        QTest::newRow("Label4") << "Label4"
+                                << "Panel3" << QRect(8, 104, 217, 40) << "Status" << true;
+        QTest::newRow("Ende") << "Ende"
+                              << "Panel3" << QRect(8, 152, 220, 41) << "Ende" << true;
+        QTest::newRow("Label1") << "Label1"
+                                << "Panel3" << QRect(8, 205, 220, 31) << "Anzahl der JPG-Dateien:" << true;
+        QTest::newRow("Label5") << "Label5"
+                                << "Panel3" << QRect(40, 245, -1, -1) << "Pixel - Bildgröße " << true;
+        QTest::newRow("EditBildGroesse") << "EditBildGroesse"
+                                         << "Panel3" << QRect(144, 240, 60, 24) << "1024" << true;
+        QTest::newRow("Label3") << "Label3"
+                                << "Panel3" << QRect(40, 292, -1, -1) << "Zielgröße der Dateien (in kB)" << true;
+        QTest::newRow("EditDateiGroesse") << "EditDateiGroesse"
+                                          << "Panel3" << QRect(144, 312, 60, 24) << "200" << true;
+        QTest::newRow("Button1") << "Button1"
+                                 << "Panel3" << QRect(8, 344, 217, 81)
                                  << "Man kann keine Dateien auswählen. Alle JPG werden verkleinert. Weitere Infos  ..."
                                  << true;
     }
@@ -172,8 +185,8 @@ private slots:
     {
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        const QList<QWidget*> order = {form->ShellComboBox1, form->ShellListView2, form->BuSchreibeJPGinListbox,
-                                       form->Button1,        form->Ende,           form->EditBildGroesse,
+        const QList<QWidget*> order = {form->ShellComboBox1,   form->ShellListView2, form->BuSchreibeJPGinListbox,
+                                       form->Button1,          form->Ende,           form->EditBildGroesse,
                                        form->EditDateiGroesse, form->ShellComboBox1};
         QVERIFY(holdsFocus(order[0]));
         for (qsizetype i = 1; i < order.size(); ++i) {

@@ -21,13 +21,13 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "batch_run.h"
-#include "box_answerer.h"
-#include "gui_test_main.h"
-#include "message_boxes.h"
-#include "shell_combo_box.h"
-#include "shell_list_view.h"
-#include "unit1.h"
+#include "run/batch_run.h"
+#include "tests/support/gui_test_main.h"
+#include "tests/ui/box_answerer.h"
+#include "ui/message_boxes.h"
+#include "ui/shell/shell_combo_box.h"
+#include "ui/shell/shell_list_view.h"
+#include "ui/unit1.h"
 
 namespace fotoschlank {
 namespace {
@@ -296,8 +296,8 @@ private slots:
         QVERIFY(answerer.seen().empty());  // neither the question nor the completion message waited
         QVERIFY(!form->isVisible());
         const QStringList outputs = QDir(dir->filePath("Komprimiert")).entryList(QDir::Files);
-        QCOMPARE(outputs, alsoStop ? QStringList{"klein_a.jpg"}
-                                   : QStringList({"klein_a.jpg", "klein_b.jpg", "klein_c.jpg"}));
+        QCOMPARE(outputs,
+                 alsoStop ? QStringList{"klein_a.jpg"} : QStringList({"klein_a.jpg", "klein_b.jpg", "klein_c.jpg"}));
         QCOMPARE(form->Label4->text(), QStringLiteral("Fertig!"));
     }
 

@@ -7,9 +7,9 @@
 #include <QTest>
 #include <QWheelEvent>
 
-#include "gui_test_main.h"
-#include "rich_edit.h"
-#include "unit2.h"
+#include "tests/support/gui_test_main.h"
+#include "ui/rich_edit.h"
+#include "ui/unit2.h"
 
 namespace fotoschlank {
 namespace {
@@ -49,10 +49,7 @@ class InfoWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        form = std::make_unique<TForm2>();
-    }
+    void init() { form = std::make_unique<TForm2>(); }
     void cleanup() { form.reset(); }
 
     void textIsTheHelpText()

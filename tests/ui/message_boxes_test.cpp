@@ -1,17 +1,18 @@
 // The application title rule, the error box text rule, and the three modal
 // boxes: their captions, icons, buttons, default and Esc buttons, their place
 // in the middle of the screen, and their silence after a close request.
+#include "ui/message_boxes.h"
+
 #include <stdexcept>
 
 #include <QApplication>
 #include <QObject>
 #include <QTest>
 
-#include "app_title.h"
-#include "box_answerer.h"
-#include "error_box.h"
-#include "gui_test_main.h"
-#include "message_boxes.h"
+#include "tests/support/gui_test_main.h"
+#include "tests/ui/box_answerer.h"
+#include "ui/app_title.h"
+#include "ui/error_box.h"
 
 namespace fotoschlank {
 namespace {
@@ -29,13 +30,20 @@ private slots:
     {
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("title");
-        QTest::newRow("two dots") << "Abc.Def.exe" << "Abc";
-        QTest::newRow("capitals") << "BILDER.EXE" << "Bilder";
-        QTest::newRow("foto") << "FOTO.EXE" << "Foto";
-        QTest::newRow("with folder") << "/usr/local/bin/Fotoschlank" << "Fotoschlank";
-        QTest::newRow("build folder") << "build/release/ui/Fotoschlank" << "Fotoschlank";
-        QTest::newRow("umlaut") << "/opt/ÜBERSICHT.bin" << "Übersicht";
-        QTest::newRow("dot in folder only") << "/a.b/PROG" << "Prog";
+        QTest::newRow("two dots") << "Abc.Def.exe"
+                                  << "Abc";
+        QTest::newRow("capitals") << "BILDER.EXE"
+                                  << "Bilder";
+        QTest::newRow("foto") << "FOTO.EXE"
+                              << "Foto";
+        QTest::newRow("with folder") << "/usr/local/bin/Fotoschlank"
+                                     << "Fotoschlank";
+        QTest::newRow("build folder") << "build/release/ui/Fotoschlank"
+                                      << "Fotoschlank";
+        QTest::newRow("umlaut") << "/opt/ÜBERSICHT.bin"
+                                << "Übersicht";
+        QTest::newRow("dot in folder only") << "/a.b/PROG"
+                                            << "Prog";
     }
     void title()
     {
@@ -50,13 +58,18 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("letter") << "Verzeichnis kann nicht erstellt werden"
                                 << "Verzeichnis kann nicht erstellt werden.";
-        QTest::newRow("digit") << "JPEG-Fehler #53" << "JPEG-Fehler #53.";
+        QTest::newRow("digit") << "JPEG-Fehler #53"
+                               << "JPEG-Fehler #53.";
         QTest::newRow("closing bracket") << "Listenindex überschreitet das Maximum (7)"
                                          << "Listenindex überschreitet das Maximum (7)";
-        QTest::newRow("full stop") << "Systemressourcen erschöpft." << "Systemressourcen erschöpft.";
-        QTest::newRow("exclamation") << "Achtung!" << "Achtung!";
-        QTest::newRow("umlaut") << "Datei zu groß" << "Datei zu groß.";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("full stop") << "Systemressourcen erschöpft."
+                                   << "Systemressourcen erschöpft.";
+        QTest::newRow("exclamation") << "Achtung!"
+                                     << "Achtung!";
+        QTest::newRow("umlaut") << "Datei zu groß"
+                                << "Datei zu groß.";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void errorText()
     {

@@ -1,4 +1,4 @@
-#include "indent_delegate.h"
+#include "ui/shell/indent_delegate.h"
 
 namespace fotoschlank {
 

@@ -1,7 +1,7 @@
-#include "jpeg_count.h"
+#include "ui/shell/jpeg_count.h"
 
-#include "jpeg_rule.h"
-#include "shell_list_view.h"
+#include "runtime/jpeg_rule.h"
+#include "ui/shell/shell_list_view.h"
 
 namespace fotoschlank {
 

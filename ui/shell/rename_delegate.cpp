@@ -1,8 +1,8 @@
-#include "rename_delegate.h"
+#include "ui/shell/rename_delegate.h"
 
 #include <QLineEdit>
 
-#include "shell_list_view.h"
+#include "ui/shell/shell_list_view.h"
 
 namespace fotoschlank {
 

@@ -1,4 +1,4 @@
-#include "shell_combo_box.h"
+#include "ui/shell/shell_combo_box.h"
 
 #include <algorithm>
 
@@ -6,9 +6,9 @@
 #include <QSignalBlocker>
 #include <QStyleOption>
 
-#include "indent_delegate.h"
-#include "shell_folders.h"
-#include "shell_list_view.h"
+#include "ui/shell/indent_delegate.h"
+#include "ui/shell/shell_folders.h"
+#include "ui/shell/shell_list_view.h"
 
 namespace fotoschlank {
 

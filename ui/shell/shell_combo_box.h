@@ -8,8 +8,8 @@
 #include <QPointer>
 #include <QString>
 
-#include "folder_listing.h"
-#include "shell_item_look.h"
+#include "listing/folder_listing.h"
+#include "ui/shell/shell_item_look.h"
 
 namespace fotoschlank {
 

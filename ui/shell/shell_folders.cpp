@@ -1,4 +1,4 @@
-#include "shell_folders.h"
+#include "ui/shell/shell_folders.h"
 
 #include <algorithm>
 
@@ -81,16 +81,15 @@ QList<ShellItem> driveItems()
         const QString root = normalizedFolder(volume.rootPath());
         // Pseudo file systems (proc, tmpfs, overlay) have no device node, and
         // containers bind-mount single files: neither is a drive.
-        if (root == u"/" || !volume.isValid() || !volume.isReady() ||
-            !volume.device().startsWith("/dev/") || !QFileInfo(root).isDir())
+        if (root == u"/" || !volume.isValid() || !volume.isReady() || !volume.device().startsWith("/dev/") ||
+            !QFileInfo(root).isDir())
             continue;
-        const bool known = std::any_of(volumes.cbegin(), volumes.cend(),
-                                       [&root](const ShellItem& item) { return item.path == root; });
+        const bool known =
+            std::any_of(volumes.cbegin(), volumes.cend(), [&root](const ShellItem& item) { return item.path == root; });
         if (!known)
             volumes.append(folderItem(root, volume.displayName()));
     }
-    std::sort(volumes.begin(), volumes.end(),
-              [](const ShellItem& a, const ShellItem& b) { return a.path < b.path; });
+    std::sort(volumes.begin(), volumes.end(), [](const ShellItem& a, const ShellItem& b) { return a.path < b.path; });
     drives.append(volumes);
     return drives;
 }
@@ -145,8 +144,7 @@ QList<ShellItem> wayDownTo(const QString& path)
     // The drive holding the folder: the longest drive root above it.
     ShellItem drive = folderItem(QStringLiteral("/"), QStringLiteral("/"));
     for (const ShellItem& candidate : driveItems()) {
-        if ((folder == candidate.path || isBelow(folder, candidate.path)) &&
-            candidate.path.size() > drive.path.size())
+        if ((folder == candidate.path || isBelow(folder, candidate.path)) && candidate.path.size() > drive.path.size())
             drive = candidate;
     }
     way.append(drive);

@@ -7,7 +7,7 @@
 #include <QList>
 #include <QString>
 
-#include "folder_listing.h"
+#include "listing/folder_listing.h"
 
 namespace fotoschlank {
 

@@ -1,10 +1,10 @@
-#include "shell_item_look.h"
+#include "ui/shell/shell_item_look.h"
 
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QLocale>
 
-#include "shell_folders.h"
+#include "ui/shell/shell_folders.h"
 
 namespace fotoschlank {
 

@@ -6,7 +6,7 @@
 #include <QIcon>
 #include <QString>
 
-#include "folder_listing.h"
+#include "listing/folder_listing.h"
 
 namespace fotoschlank {
 
@@ -21,8 +21,8 @@ private:
     QString desktop_;  // looked up once: it means reading the user's folder settings
 };
 
-QString sizeText(const ShellItem& item);      // "" for folders
+QString sizeText(const ShellItem& item);                        // "" for folders
 QString typeText(const ShellItem& item, bool isDrive = false);  // "Dateiordner", "JPG-Datei", ...
-QString modifiedText(const ShellItem& item);  // "16.12.2026 23:45"; "" when unknown
+QString modifiedText(const ShellItem& item);                    // "16.12.2026 23:45"; "" when unknown
 
 }  // namespace fotoschlank

@@ -1,4 +1,4 @@
-#include "shell_list_view.h"
+#include "ui/shell/shell_list_view.h"
 
 #include <utility>
 
@@ -20,10 +20,10 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "error_box.h"
-#include "rename_delegate.h"
-#include "shell_combo_box.h"
-#include "shell_folders.h"
+#include "ui/error_box.h"
+#include "ui/shell/rename_delegate.h"
+#include "ui/shell/shell_combo_box.h"
+#include "ui/shell/shell_folders.h"
 
 namespace fotoschlank {
 
@@ -55,8 +55,8 @@ ShellListView::ShellListView(QWidget* parent)
       watcher_(new QFileSystemWatcher(this))
 {
     setColumnCount(4);
-    setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Größe"), QStringLiteral("Typ"),
-                     QStringLiteral("Geändert")});
+    setHeaderLabels(
+        {QStringLiteral("Name"), QStringLiteral("Größe"), QStringLiteral("Typ"), QStringLiteral("Geändert")});
     headerItem()->setTextAlignment(SizeColumn, Qt::AlignRight | Qt::AlignVCenter);
     // Sized so that the four columns and a scroll bar fit the window's 445 pixels.
     header()->resizeSection(NameColumn, 150);
@@ -268,7 +268,8 @@ void ShellListView::goUp()
     // Land on the folder we came from, as file managers do.
     for (int k = 0; k < items_.size(); ++k) {
         if (items_.at(k).path == from) {
-            setCurrentItem(topLevelItem(k), NameColumn, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            setCurrentItem(topLevelItem(k), NameColumn,
+                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             scrollToItem(topLevelItem(k));
             break;
         }

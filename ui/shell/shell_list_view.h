@@ -10,8 +10,8 @@
 #include <QString>
 #include <QTreeWidget>
 
-#include "folder_listing.h"
-#include "shell_item_look.h"
+#include "listing/folder_listing.h"
+#include "ui/shell/shell_item_look.h"
 
 class QFileSystemWatcher;
 

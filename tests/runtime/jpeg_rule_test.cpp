@@ -1,4 +1,4 @@
-#include "jpeg_rule.h"
+#include "runtime/jpeg_rule.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +13,11 @@ struct NameCase {
 TEST(JpegRule_IsJpegName, JudgesTheLowerCasedFileNamePart)
 {
     const NameCase cases[] = {
-        {"Foto.JPG", true},
-        {"scan.jpg.bak", true},
-        {"bild.jpgx", true},
-        {"/home/a/Urlaub.jpg", true},  // a folder is judged by its name too
-        {"foto.jpeg", false},
-        {"/home/a.jpg/readme.txt", false},  // only the part after the last "/"
-        {"/home/a/", false},
-        {"", false},
-        {"ÄRGER.JPG", true},
-        {"Bild.JPEG", false},
+        {"Foto.JPG", true},   {"scan.jpg.bak", true},
+        {"bild.jpgx", true},  {"/home/a/Urlaub.jpg", true},       // a folder is judged by its name too
+        {"foto.jpeg", false}, {"/home/a.jpg/readme.txt", false},  // only the part after the last "/"
+        {"/home/a/", false},  {"", false},
+        {"ÄRGER.JPG", true},  {"Bild.JPEG", false},
         {".jpg", true},
     };
     for (const auto& c : cases)

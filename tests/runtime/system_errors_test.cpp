@@ -1,10 +1,10 @@
-#include "system_errors.h"
+#include "runtime/system_errors.h"
 
-#include "errors.h"
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
+#include "runtime/errors.h"
 
 namespace fotoschlank {
 namespace {
@@ -18,18 +18,12 @@ struct ErrnoCase {
 TEST(SystemErrors_InOut, MapsErrnoToTheRunTimeCodesAndTexts)
 {
     const ErrnoCase cases[] = {
-        {ENOENT, 2, "Datei nicht gefunden"},
-        {ENAMETOOLONG, 3, "Ungültiger Dateiname"},
-        {EINVAL, 3, "Ungültiger Dateiname"},
-        {EMFILE, 4, "Zu viele geöffnete Dateien"},
-        {ENFILE, 4, "Zu viele geöffnete Dateien"},
-        {EACCES, 5, "Dateizugriff verweigert"},
-        {EPERM, 5, "Dateizugriff verweigert"},
-        {EISDIR, 5, "Dateizugriff verweigert"},
-        {EROFS, 5, "Dateizugriff verweigert"},
-        {EIO, EIO, "E/A-Fehler 5"},
-        {ELOOP, ELOOP, "E/A-Fehler 40"},
-        {ENOTDIR, ENOTDIR, "E/A-Fehler 20"},
+        {ENOENT, 2, "Datei nicht gefunden"},       {ENAMETOOLONG, 3, "Ungültiger Dateiname"},
+        {EINVAL, 3, "Ungültiger Dateiname"},       {EMFILE, 4, "Zu viele geöffnete Dateien"},
+        {ENFILE, 4, "Zu viele geöffnete Dateien"}, {EACCES, 5, "Dateizugriff verweigert"},
+        {EPERM, 5, "Dateizugriff verweigert"},     {EISDIR, 5, "Dateizugriff verweigert"},
+        {EROFS, 5, "Dateizugriff verweigert"},     {EIO, EIO, "E/A-Fehler 5"},
+        {ELOOP, ELOOP, "E/A-Fehler 40"},           {ENOTDIR, ENOTDIR, "E/A-Fehler 20"},
     };
     for (const auto& c : cases) {
         try {

@@ -1,12 +1,12 @@
-#include "system_errors.h"
-
-#include "errors.h"
+#include "runtime/system_errors.h"
 
 #include <cerrno>
 #include <cstring>
 #include <vector>
 
 #include <unistd.h>
+
+#include "runtime/errors.h"
 
 namespace fotoschlank {
 
@@ -61,7 +61,6 @@ int inOutCodeOf(int errnum)
     const int code = mappedCode(errnum);
     return code != 0 ? code : errnum;
 }
-
 
 std::string inOutMessage(int code)
 {

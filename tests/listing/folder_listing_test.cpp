@@ -1,10 +1,10 @@
 // Listing and sorting of one file-system folder, without widgets.
+#include "listing/folder_listing.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include "folder_listing.h"
 
 using fotoschlank::listFileSystemFolder;
 using fotoschlank::ShellItem;
@@ -88,8 +88,7 @@ private slots:
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("numbers") << QStringList{} << QStringList{"Bild10", "Bild2", "Bild1"}
                                  << QStringList{"Bild1", "Bild2", "Bild10"};
-        QTest::newRow("case") << QStringList{} << QStringList{"b", "A", "a2", "C"}
-                              << QStringList{"A", "a2", "b", "C"};
+        QTest::newRow("case") << QStringList{} << QStringList{"b", "A", "a2", "C"} << QStringList{"A", "a2", "b", "C"};
         QTest::newRow("folders first") << QStringList{"zz", "Mm"} << QStringList{"aa", "00"}
                                        << QStringList{"Mm", "zz", "00", "aa"};
         QTest::newRow("umlauts") << QStringList{} << QStringList{"Zug", "Öl", "Ober", "Apfel"}

@@ -1,12 +1,12 @@
-#include "force_directories.h"
-
-#include "errors.h"
-#include "test_support.h"
-
-#include <gtest/gtest.h>
+#include "runtime/force_directories.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "runtime/errors.h"
+#include "tests/engine/test_support.h"
 
 namespace fotoschlank {
 namespace {
@@ -23,8 +23,8 @@ TEST(ForceDirectories_Create, CreatesEveryMissingFolderAbove)
     const std::string path = dir.file("a/b/c/Komprimiert");
     EXPECT_TRUE(ForceDirectories(path));
     EXPECT_TRUE(isFolder(path));
-    EXPECT_TRUE(ForceDirectories(path));  // an existing folder is simply used
-    EXPECT_TRUE(ForceDirectories(dir.file("a/b/") ));  // one trailing slash is dropped
+    EXPECT_TRUE(ForceDirectories(path));              // an existing folder is simply used
+    EXPECT_TRUE(ForceDirectories(dir.file("a/b/")));  // one trailing slash is dropped
 }
 
 TEST(ForceDirectories_Create, RootAndShortPathsCountAsExisting)

@@ -1,10 +1,10 @@
-#include "str_to_int.h"
+#include "runtime/str_to_int.h"
 
-#include "errors.h"
+#include <cstdint>
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
+#include "runtime/errors.h"
 
 namespace fotoschlank {
 namespace {
@@ -36,9 +36,9 @@ TEST(StrToInt_Valid, ReadsDecimalHexAndSigns)
         {"-$10", -16},
         {"+0x10", 16},
         {" $7FFFFFFF", 2147483647},
-        {"$80000000", INT32_MIN},   // 32-bit pattern, as the run-time library reads it
+        {"$80000000", INT32_MIN},  // 32-bit pattern, as the run-time library reads it
         {"$FFFFFFFF", -1},
-        {"$000000000001", 1},       // leading zeros do not count as digits
+        {"$000000000001", 1},  // leading zeros do not count as digits
         {"-$FFFFFFFF", 1},
     };
     for (const auto& c : cases)
@@ -48,9 +48,9 @@ TEST(StrToInt_Valid, ReadsDecimalHexAndSigns)
 TEST(StrToInt_Invalid, ThrowsWithTheWholeTextInTheMessage)
 {
     const char* cases[] = {
-        "", " ", "200 ", "2 00", "\t200", "abc", "12a", "+", "-", "--1", "+-1", "$", "0x", "-$",
-        "$G", "0x1g", "2147483648", "-2147483649", "99999999999", "$100000000", "1.5", "1e3",
-        "0x 1", "$ 1", "- 1",
+        "",    " ",   "200 ", "2 00", "\t200", "abc",  "12a",        "+",           "-",           "--1",
+        "+-1", "$",   "0x",   "-$",   "$G",    "0x1g", "2147483648", "-2147483649", "99999999999", "$100000000",
+        "1.5", "1e3", "0x 1", "$ 1",  "- 1",
     };
     for (const char* text : cases) {
         try {

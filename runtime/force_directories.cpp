@@ -1,9 +1,10 @@
-#include "force_directories.h"
-
-#include "errors.h"
+#include "runtime/force_directories.h"
 
 #include <cerrno>
+
 #include <sys/stat.h>
+
+#include "runtime/errors.h"
 
 namespace fotoschlank {
 

@@ -1,4 +1,4 @@
-#include "jpeg_rule.h"
+#include "runtime/jpeg_rule.h"
 
 namespace fotoschlank {
 

@@ -1,8 +1,8 @@
-#include "str_to_int.h"
-
-#include "errors.h"
+#include "runtime/str_to_int.h"
 
 #include <cstdint>
+
+#include "runtime/errors.h"
 
 namespace fotoschlank {
 
