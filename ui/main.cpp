@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "engine/large_block_heap.h"
+#include "ui/app_icon.h"
 #include "ui/app_title.h"
 #include "ui/unit1.h"
 #include "ui/unit2.h"
@@ -11,6 +12,7 @@ int main(int argc, char* argv[])
 {
     fotoschlank::useLargeBlockHeap();
     QApplication application(argc, argv);
+    QApplication::setWindowIcon(fotoschlank::applicationIcon());
     QApplication::setApplicationName(
         fotoschlank::applicationTitleFrom(QString::fromLocal8Bit(argc > 0 ? argv[0] : "")));
 
