@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libjpeg62-turbo-dev libjpeg-turbo-progs
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core clang-format
-  desktop-file-utils appstream man-db
+  desktop-file-utils appstream man-db dpkg-dev lintian
 )
 packages+=("$@")
 

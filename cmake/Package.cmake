@@ -1,0 +1,33 @@
+# The Debian package (scripts/package.sh): CPack's DEB generator over the
+# install rules. Depends come from the binaries through dpkg-shlibdeps, plus
+# what the window loads at run time that no link shows.
+set(CPACK_GENERATOR DEB)
+set(CPACK_VERBATIM_VARIABLES ON)
+set(CPACK_PACKAGE_NAME fotoschlank)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_CONTACT "Fotoschlank maintainers <maintainers@fotoschlank.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "make holiday photos small enough for e-mail and upload")
+# Debian wants the long description in lines of at most 80 characters.
+set(CPACK_PACKAGE_DESCRIPTION
+    "Fotoschlank shrinks the JPEG photos of a folder. Every photo larger than
+the size target (default 200 kB) is scaled down so that neither side exceeds
+the pixel limit (default 1024) and saved again at falling JPEG quality until
+it fits; smaller photos are copied unchanged. The results go to the subfolder
+Komprimiert; the original photos are only read.
+
+The package holds the window Fotoschlank, which speaks German, and the
+command-line tool fotoschlank-batch for scripts.")
+
+# fotoschlank_1.2_amd64.deb
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's German texts (loaded as qtbase_de) and the window's font.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+
+include(CPack)
