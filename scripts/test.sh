@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the formatting, builds everything with warnings as errors and runs
 # every test, then builds the tests again with AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs them once more.
+# UndefinedBehaviorSanitizer and runs them once more; last, builds the Debian
+# package and checks it with lintian.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -22,3 +23,8 @@ cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
 ctest --preset asan-gui -j "$jobs"
+
+# The Debian package from a release build without tests, its installed tree
+# checked on the way; lintian must find no error in it.
+deb=$(scripts/package.sh | tail -n 1)
+lintian --fail-on error "$deb"
