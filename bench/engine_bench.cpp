@@ -5,7 +5,7 @@
 //   boxReduce        the reduction alone, on a decoded full-size picture
 //   encode/q90       one trial encoding of the reduced picture
 //   search/200kB     the whole quality search on the reduced picture
-//   VerkleinereDatei the per-file shrink, file reading and writing included
+//   shrinkFile       the per-file shrink, file reading and writing included
 //
 //   build/bench/bench/engine_bench [--benchmark_filter=...] [PHOTO.jpg ...]
 // Without photos it takes the test photos.
@@ -133,13 +133,12 @@ void search(benchmark::State& state, const Photo& photo)
     state.counters["quality"] = result.quality;
 }
 
-void shrinkFile(benchmark::State& state, const Photo& photo, const fs::path& scratch)
+void shrinkWhole(benchmark::State& state, const Photo& photo, const fs::path& scratch)
 {
-    const fotoschlank::FieldTexts fields{[] { return std::to_string(kLimit); },
-                                         [] { return std::to_string(kTarget / 1000); }};
+    const fotoschlank::Settings settings{kLimit, kTarget};
     const std::string target = (scratch / ("klein_" + photo.path.filename().string())).string();
     for (auto _ : state)
-        benchmark::DoNotOptimize(fotoschlank::VerkleinereDatei(photo.path.string(), target, fields));
+        benchmark::DoNotOptimize(fotoschlank::shrinkFile(photo.path.string(), target, settings));
 }
 
 }  // namespace
@@ -176,8 +175,8 @@ int main(int argc, char** argv)
                 run(state, *photo);
             })->Unit(benchmark::kMillisecond);
         }
-        benchmark::RegisterBenchmark(("VerkleinereDatei/" + name).c_str(), [photo, &scratch](benchmark::State& state) {
-            shrinkFile(state, *photo, scratch.path());
+        benchmark::RegisterBenchmark(("shrinkFile/" + name).c_str(), [photo, &scratch](benchmark::State& state) {
+            shrinkWhole(state, *photo, scratch.path());
         })->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();

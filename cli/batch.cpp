@@ -1,5 +1,6 @@
 #include "cli/batch.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "cli/job_runner.h"
 #include "engine/jpeg_header.h"
 #include "listing/folder_listing.h"
+#include "runtime/errors.h"
 #include "runtime/force_directories.h"
 #include "runtime/jpeg_rule.h"
 
@@ -41,16 +43,16 @@ void printError(const std::string& message)
 
 }  // namespace
 
-FileOutcome shrinkOne(const std::string& source, const std::string& target, const FieldTexts& fields)
+FileOutcome shrinkOne(const std::string& source, const std::string& target, const Settings& settings)
 {
     FileOutcome outcome;
     try {
-        outcome.result = VerkleinereDatei(source, target, fields);
+        outcome.result = shrinkFile(source, target, settings);
         // A copy says nothing about its picture: its header does, cheaply.
-        if (!outcome.result->reencoded && !outcome.result->copyFailed)
+        if (!outcome.result->reencoded)
             outcome.copiedFrame = readJpegFrameSize(target);
     } catch (const std::bad_alloc&) {
-        outcome.error = "Systemressourcen erschöpft.";
+        outcome.error = outOfResources().what();
     } catch (const std::exception& e) {
         outcome.error = e.what();
     } catch (...) {
@@ -61,20 +63,20 @@ FileOutcome shrinkOne(const std::string& source, const std::string& target, cons
 
 ExitCode runBatch(const Options& options)
 {
-    const std::string ordner = absoluteFolder(options.folder);
+    const std::string folder = absoluteFolder(options.folder);
 
     // Listed before anything is created, so that a mistyped folder name never
     // leaves a new folder with an empty "Komprimiert" behind.
     bool listed = false;
-    const auto items = listFileSystemFolder(QFile::decodeName(QByteArray::fromStdString(ordner)), &listed);
+    const auto items = listFileSystemFolder(QFile::decodeName(QByteArray::fromStdString(folder)), &listed);
     if (!listed) {
-        printError("Der Ordner \"" + ordner + "\" kann nicht gelesen werden");
+        printError("Der Ordner \"" + folder + "\" kann nicht gelesen werden");
         return ExitFailed;
     }
 
-    const std::string zielOrdner = targetFolderOf(ordner);
+    const std::string targetFolder = targetFolderOf(folder);
     try {
-        if (!ForceDirectories(zielOrdner)) {
+        if (!ForceDirectories(targetFolder)) {
             printError("Es gab ein Problem beim Erstellen des Ordners für die neuen Bilddateien!");
             return ExitFailed;
         }
@@ -90,10 +92,7 @@ ExitCode runBatch(const Options& options)
             names.push_back(std::move(name));
     }
 
-    // Constant texts: the engine may read them from several threads at once.
-    const std::string pixelText = options.pixelLimit;
-    const std::string sizeText = options.sizeTargetKb;
-    const FieldTexts fields{[pixelText] { return pixelText; }, [sizeText] { return sizeText; }};
+    const Settings settings{options.pixelLimit, std::int64_t{options.sizeTargetKb} * 1000};
 
     std::vector<FileOutcome> outcomes(names.size());
     bool anyFailed = false;
@@ -102,7 +101,7 @@ ExitCode runBatch(const Options& options)
 
     JobCallbacks callbacks;
     callbacks.work = [&](std::size_t i) {
-        outcomes[i] = shrinkOne(sourcePathOf(ordner, names[i]), outputPathOf(zielOrdner, names[i]), fields);
+        outcomes[i] = shrinkOne(sourcePathOf(folder, names[i]), outputPathOf(targetFolder, names[i]), settings);
     };
     callbacks.deliver = [&](std::size_t i) {
         anyFailed = anyFailed || outcomes[i].failed();

@@ -14,8 +14,9 @@ namespace fotoschlank::cli {
 enum ExitCode : int { ExitOk = 0, ExitFailed = 1, ExitUsage = 2 };
 
 // Shrinks one file and never throws: an engine failure becomes the outcome's
-// German message. For a copy it also reads the frame size from the copy's header.
-FileOutcome shrinkOne(const std::string& source, const std::string& target, const FieldTexts& fields);
+// German message (a failed copy among them). For a copy it also reads the
+// frame size from the copy's header.
+FileOutcome shrinkOne(const std::string& source, const std::string& target, const Settings& settings);
 
 ExitCode runBatch(const Options& options);
 

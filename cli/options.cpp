@@ -82,9 +82,9 @@ ParsedArguments parseArguments(std::span<const std::string_view> args, unsigned 
                               "\"");
 
         if (name == "--pixel") {
-            parsed.options.pixelLimit = std::string(valueText);
+            parsed.options.pixelLimit = static_cast<int>(*value);
         } else if (name == "--kb") {
-            parsed.options.sizeTargetKb = std::string(valueText);
+            parsed.options.sizeTargetKb = static_cast<int>(*value);
         } else {
             if (*value < 1)
                 return usageError("--jobs erwartet mindestens 1");
@@ -112,7 +112,8 @@ Zielgröße wird unverändert kopiert, eine größere auf die Pixelgrenze verkle
 und mit fallender Qualität neu kodiert, bis sie kleiner als die Zielgröße ist.
 Die Quelldateien werden nur gelesen.
 
-  --pixel N   größte Breite und Höhe in Pixeln (Vorgabe 1024)
+  --pixel N   größte Breite und Höhe in Pixeln (Vorgabe 1024); unter 1
+              scheitert jede Datei, die neu kodiert würde
   --kb N      Zielgröße in kB zu 1000 Byte (Vorgabe 200)
   --jobs N    so viele Dateien zugleich (Vorgabe: Anzahl der Prozessorkerne);
               das Ergebnis ist dasselbe, wie groß N auch ist
@@ -121,9 +122,11 @@ Die Quelldateien werden nur gelesen.
 Ausgabe auf stdout: eine Zeile je Datei, in der Reihenfolge der Ordneransicht
 (Ordner vor Dateien, Namen natürlich und ohne Groß-/Kleinschreibung sortiert),
 Felder durch Tabulatoren getrennt:
-  NAME  neu kodiert  QUALITÄT  BYTES  BREITExHÖHE
+  NAME  neu kodiert  QUALITÄT  BYTES  BREITExHÖHE  [Warnungen: N]
   NAME  kopiert      -         BYTES  BREITExHÖHE
   NAME  Fehler       MELDUNG
+Das sechste Feld "Warnungen: N" erscheint nur, wenn der JPEG-Decoder N > 0
+Warnungen gab (etwa bei einer abgeschnittenen Datei, die noch lesbar war).
 Bei einer Kopie ist BREITExHÖHE die im Dateikopf gespeicherte Größe, "-" wenn
 die Datei keinen lesbaren JPEG-Kopf hat.
 Tabulator, Zeilenumbruch und \ im Namen oder in der Meldung erscheinen als \t,

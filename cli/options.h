@@ -9,8 +9,8 @@
 namespace fotoschlank::cli {
 
 struct Options {
-    std::string pixelLimit = "1024";  // passed to the engine as the field text
-    std::string sizeTargetKb = "200";
+    int pixelLimit = 1024;  // 0 is accepted here; the engine fails each file it would scale
+    int sizeTargetKb = 200;
     unsigned jobs = 1;
     std::string folder;
 };

@@ -35,13 +35,11 @@ std::string formatLine(std::string_view name, const FileOutcome& outcome)
         return line;
     }
     const ShrinkResult& r = *outcome.result;
-    if (r.copyFailed) {
-        const std::string_view reason =
-            r.copyError.empty() ? std::string_view("Die Datei konnte nicht kopiert werden") : r.copyError;
-        line += "\tFehler\t" + escapeField(reason);
-    } else if (r.reencoded) {
+    if (r.reencoded) {
         line += "\tneu kodiert\t" + std::to_string(r.quality) + '\t' + std::to_string(r.bytes) + '\t' +
                 std::to_string(r.width) + 'x' + std::to_string(r.height);
+        if (r.warnings > 0)
+            line += "\tWarnungen: " + std::to_string(r.warnings);
     } else {
         line += "\tkopiert\t-\t" + std::to_string(r.bytes) + '\t';
         line += outcome.copiedFrame

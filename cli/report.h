@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/downscale.h"
+#include "engine/picture_size.h"
 #include "engine/shrink.h"
 
 namespace fotoschlank::cli {
@@ -19,16 +19,16 @@ struct FileOutcome {
     std::optional<PictureSize> copiedFrame;  // frame size read from a copied JPEG
     std::string error;
 
-    // A copy that could not be written counts as a failure of that file.
-    bool failed() const { return !result || result->copyFailed; }
+    bool failed() const { return !result; }
 };
 
 // Tab, newline, carriage return and backslash written as \t, \n, \r and \\,
 // so that every file stays on one line with a fixed number of fields.
 std::string escapeField(std::string_view text);
 
-// "NAME\tneu kodiert\tQ\tBYTES\tWxH", "NAME\tkopiert\t-\tBYTES\tWxH" (or "-"
-// in place of WxH when the copy holds no readable frame header) or
+// "NAME\tneu kodiert\tQ\tBYTES\tWxH" (with "\tWarnungen: N" after it when
+// the decoder warned N times), "NAME\tkopiert\t-\tBYTES\tWxH" (or "-" in place
+// of WxH when the copy holds no readable frame header) or
 // "NAME\tFehler\tMELDUNG", without the line end.
 std::string formatLine(std::string_view name, const FileOutcome& outcome);
 

@@ -3,16 +3,29 @@
 #include <algorithm>
 #include <utility>
 
+#include "runtime/errors.h"
+
 namespace fotoschlank {
+
+namespace {
+
+// The other side of a scaled picture: truncated, but never 0.
+int shorterSide(int side, int limit, int longSide)
+{
+    return static_cast<int>(std::max<std::int64_t>(std::int64_t{side} * limit / longSide, 1));
+}
+
+}  // namespace
 
 std::optional<PictureSize> scaledSize(int width, int height, int limit)
 {
-    const std::int64_t L = std::max(limit, 0);
-    if (L >= width && L >= height)
+    if (limit < 1)
+        throw pixelLimitTooSmall();
+    if (limit >= width && limit >= height)
         return std::nullopt;
     if (height > width)
-        return PictureSize{static_cast<int>(std::int64_t{width} * L / height), static_cast<int>(L)};
-    return PictureSize{static_cast<int>(L), static_cast<int>(std::int64_t{height} * L / width)};
+        return PictureSize{shorterSide(width, limit, height), limit};
+    return PictureSize{limit, shorterSide(height, limit, width)};
 }
 
 namespace {

@@ -8,19 +8,16 @@
 #include <vector>
 
 #include "engine/picture.h"
+#include "engine/picture_size.h"
 
 namespace fotoschlank {
-
-struct PictureSize {
-    int width = 0;
-    int height = 0;
-    bool operator==(const PictureSize&) const = default;
-};
 
 // The new size for a picture of width x height under the pixel limit, or
 // nothing when it stays as it is (both sides within the limit). Portrait
 // pictures get the limit as height, others as width; the other side is
-// truncated, never rounded. Products are 64-bit; a negative limit acts like 0.
+// truncated, never rounded, except that a side truncated to 0 becomes 1, so
+// that every scaled picture can be encoded. Products are 64-bit. Throws
+// EPixelLimitError for a limit below 1.
 std::optional<PictureSize> scaledSize(int width, int height, int limit);
 
 // The box reduction fed one source row at a time, top first, so that a

@@ -11,7 +11,7 @@ namespace fotoschlank {
 
 // The size to reduce the stored (not yet turned) rows of a stored width x
 // height picture to, so that the upright picture fits the limit; nothing
-// when it fits already.
+// when it fits already. Throws EPixelLimitError for a limit below 1.
 std::optional<PictureSize> storedSizeWithinLimit(int orientation, int width, int height, int limit);
 
 // The size rules apply to the upright picture. Scaling happens before the

@@ -7,6 +7,7 @@
 
 #include <jpeglib.h>
 
+#include "engine/downscale.h"
 #include "engine/exif_orientation.h"
 #include "engine/jpeg_error_manager.h"
 #include "runtime/errors.h"
@@ -186,7 +187,7 @@ DecodedJpeg decodeJpeg(const std::uint8_t* data, std::size_t size, const Reducti
         if (d.cinfo.out_color_space == JCS_CMYK)
             cmykRow.resize(std::size_t(width) * 4);
     } catch (const std::bad_alloc&) {
-        throw EOutOfResources("Systemressourcen erschöpft.");
+        throw outOfResources();
     }
     if (reduction) {
         reducer.emplace(width, height, format, *reduction);
@@ -208,6 +209,7 @@ DecodedJpeg decodeJpeg(const std::uint8_t* data, std::size_t size, const Reducti
     } else {
         result.picture.setPaletteSize(target.paletteSize);
     }
+    result.warnings = static_cast<int>(d.err.pub.num_warnings);
     return result;
 }
 

@@ -10,8 +10,8 @@
 #include <functional>
 #include <optional>
 
-#include "engine/downscale.h"
 #include "engine/picture.h"
+#include "engine/picture_size.h"
 
 namespace fotoschlank {
 
@@ -20,6 +20,7 @@ struct DecodedJpeg {
     int orientation = 1;   // the Exif orientation tag, 1..8 (1 when absent or unusable)
     bool reduced = false;  // the picture was box-reduced while decoding
     PictureSize frame;     // the stored size of the JPEG frame
+    int warnings = 0;      // libjpeg warnings, such as data that end early
 };
 
 // Asked once the header is read, with the orientation and the stored frame

@@ -114,15 +114,13 @@ int compress(Encoder& e, const Picture& picture, int quality, JSAMPLE* greyRow)
 void encodeJpeg(const Picture& picture, int quality, std::vector<std::uint8_t>& out)
 {
     out.clear();
-    if (picture.empty())
-        return;
 
     std::vector<JSAMPLE> greyRow;
     try {
         if (picture.format() == PixelFormat::Gray8)
             greyRow.resize(std::size_t(picture.width()) * 3);
     } catch (const std::bad_alloc&) {
-        throw EOutOfResources("Systemressourcen erschöpft.");
+        throw outOfResources();
     }
 
     Encoder e{};
@@ -136,7 +134,7 @@ void encodeJpeg(const Picture& picture, int quality, std::vector<std::uint8_t>& 
     jpeg_destroy_compress(&e.cinfo);
     if (e.err.outOfMemory) {
         out.clear();
-        throw EOutOfMemory("Expandieren des Speicher-Stream wegen Speichermangel nicht möglich");
+        throw streamOutOfMemory();
     }
     if (code != 0) {
         out.clear();

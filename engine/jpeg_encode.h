@@ -12,10 +12,10 @@
 namespace fotoschlank {
 
 // Replaces the contents of `out` with the encoding of `picture` at `quality`
-// (libjpeg's 1..100). An empty picture gives zero bytes without calling
-// libjpeg. A Gray8 picture is expanded through its palette. Throws EJPEG for a
-// libjpeg error and EOutOfMemory "Expandieren des Speicher-Stream wegen
-// Speichermangel nicht möglich" when the memory for the bytes runs out.
+// (libjpeg's 1..100). A Gray8 picture is expanded through its palette. Throws
+// EJPEG for a libjpeg error (an empty picture among them) and EOutOfMemory
+// "Expandieren des Speicher-Stream wegen Speichermangel nicht möglich" when
+// the memory for the bytes runs out.
 void encodeJpeg(const Picture& picture, int quality, std::vector<std::uint8_t>& out);
 
 }  // namespace fotoschlank

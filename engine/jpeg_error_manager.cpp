@@ -11,8 +11,13 @@ static void fotoschlankErrorExit(j_common_ptr cinfo)
     std::longjmp(manager->jump, 1);
 }
 
-// Warnings (data that end early, stray bytes) let decoding go on unnoticed.
-static void fotoschlankEmitMessage(j_common_ptr, int) {}
+// Warnings (data that end early, stray bytes) let decoding go on; they are
+// only counted, as libjpeg's own handler does. Levels 0 and up are traces.
+static void fotoschlankEmitMessage(j_common_ptr cinfo, int msg_level)
+{
+    if (msg_level < 0)
+        ++cinfo->err->num_warnings;
+}
 
 static void fotoschlankOutputMessage(j_common_ptr) {}
 

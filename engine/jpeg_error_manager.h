@@ -1,6 +1,6 @@
 // libjpeg's error handling for our codecs: a fatal error jumps back to the
-// setjmp of the calling step (never an exception through libjpeg's C frames),
-// warnings and trace messages are dropped.
+// setjmp of the calling step (never an exception through libjpeg's C frames);
+// warnings are counted in pub.num_warnings, trace messages dropped.
 #pragma once
 
 #include <csetjmp>

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/downscale.h"
+#include "engine/picture_size.h"
 
 namespace fotoschlank {
 

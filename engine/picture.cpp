@@ -9,7 +9,7 @@ namespace fotoschlank {
 void checkBitmapSize(std::int64_t width, std::int64_t height, int bytesPerPixel)
 {
     if (width < 0 || height < 0 || width * height * bytesPerPixel > kMaxBitmapBytes)
-        throw EOutOfResources("Systemressourcen erschöpft.");
+        throw outOfResources();
 }
 
 Picture Picture::allocate(int width, int height, PixelFormat format)
@@ -24,7 +24,7 @@ Picture Picture::allocate(int width, int height, PixelFormat format)
         // Every byte is written by the decoder or the scaler: no need to clear.
         p.pixels_ = std::make_unique_for_overwrite<std::uint8_t[]>(bytes == 0 ? 1 : bytes);
     } catch (const std::bad_alloc&) {
-        throw EOutOfResources("Systemressourcen erschöpft.");
+        throw outOfResources();
     }
     return p;
 }

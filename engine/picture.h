@@ -1,6 +1,7 @@
 // A decoded or scaled picture: rows of 24-bit RGB (red, green, blue in that
 // order) or of 8-bit indices into a grey palette, top row first, rows packed
-// without padding. Sizes are 64-bit throughout.
+// without padding. Width and height are int; byte counts and offsets are
+// computed in size_t, so that no product of the sides overflows.
 #pragma once
 
 #include <array>

@@ -5,18 +5,13 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace fotoschlank {
 
-// The two numbers of the window, as texts. Each is read afresh at its reading
-// point (size target after the source was measured and again before the quality
-// search, pixel limit after decoding), so an edit made during a run applies to
-// the next file that reaches that point.
-struct FieldTexts {
-    std::function<std::string()> pixelLimit;    // EditBildGroesse, default "1024"
-    std::function<std::string()> sizeTargetKb;  // EditDateiGroesse, default "200"
+struct Settings {
+    int pixelLimit = 1024;               // largest side of the upright picture, at least 1
+    std::int64_t targetBytes = 200'000;  // a source of at most this many bytes is copied
 };
 
 struct ShrinkResult {
@@ -25,12 +20,12 @@ struct ShrinkResult {
     std::uint64_t bytes = 0;  // size of the output file
     int width = 0;            // size of the written picture; 0 x 0 for a copy
     int height = 0;
-    bool copyFailed = false;  // the copy branch could not write Ziel
-    std::string copyError;    // the reason, in German, when copyFailed
+    int warnings = 0;  // libjpeg warnings while decoding; 0 for a copy
 };
 
-// Throws the exceptions of errors.h with their exact German messages. A failed
-// copy does not throw: it is reported through copyFailed, and the caller decides.
-ShrinkResult VerkleinereDatei(const std::string& Quelle, const std::string& Ziel, const FieldTexts& fields);
+// Throws the exceptions of runtime/errors.h with their German messages:
+// ECopyError for a copy that could not be made, EPixelLimitError for a pixel
+// limit below 1 (only when the file is re-encoded, after decoding it).
+ShrinkResult shrinkFile(const std::string& source, const std::string& target, const Settings& settings);
 
 }  // namespace fotoschlank

@@ -4,7 +4,6 @@
 #include <system_error>
 #include <utility>
 
-#include "runtime/errors.h"
 #include "runtime/jpeg_rule.h"
 
 namespace fotoschlank {
@@ -102,13 +101,9 @@ void BatchRun::BuSchreibeJPGinListboxClick()
         window_.setProgressPosition(static_cast<int>(sum));
         sum += step;
         const std::string name = window_.jpegListItem(i);
-        const ShrinkResult result =
-            engine_.shrink(sourcePathOf(Ordner, name), outputPathOf(ZielOrdner, name), window_.fieldTexts());
-        // A copy that could not be written ends the run like a re-encoded file
-        // that could not be written, instead of ending in "Die Dateien wurden
-        // komprimiert." with the file missing.
-        if (result.copyFailed)
-            throw Error(result.copyError);
+        // Every failure, a copy that could not be written among them, ends
+        // the run with the error box.
+        engine_.shrink(sourcePathOf(Ordner, name), outputPathOf(ZielOrdner, name), window_.fieldTexts());
     }
 
     window_.setStatusCaption("Fertig!");

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/shrink.h"
+#include "run/window_shrink.h"
 
 namespace fotoschlank {
 
@@ -14,7 +14,7 @@ struct RunEngine {
     std::function<bool(const std::string& path)> forceDirectories;
 };
 
-// VerkleinereDatei and ForceDirectories of the engine.
+// The window's VerkleinereDatei and the run-time's ForceDirectories.
 RunEngine realRunEngine();
 
 }  // namespace fotoschlank

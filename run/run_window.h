@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "engine/shrink.h"
+#include "run/window_shrink.h"
 
 namespace fotoschlank {
 
@@ -39,8 +39,8 @@ public:
     // The warning question with "&Ja" and "&Nein"; true only for "&Ja".
     virtual bool askWarning(const std::string& text) = 0;
 
-    // ListBox1, the JPEG list. jpegListItem throws EListError for an index
-    // that is not below the count.
+    // ListBox1, the JPEG list. jpegListItem is only asked for an index below
+    // the count: nothing but the run changes the list.
     virtual void jpegListClear() = 0;
     virtual void jpegListAdd(const std::string& name) = 0;
     virtual int jpegListCount() const = 0;

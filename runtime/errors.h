@@ -61,6 +61,19 @@ public:
     using Error::Error;
 };
 
+// A copy of a source within the size target could not be made; the message is
+// the reason (the failure of opening, creating or writing).
+class ECopyError : public Error {
+public:
+    using Error::Error;
+};
+
+// "Die Pixel-Bildgröße muss mindestens 1 sein."
+class EPixelLimitError : public Error {
+public:
+    using Error::Error;
+};
+
 // "JPEG-Fehler #%d" with libjpeg's message code.
 class EJPEG : public Error {
 public:
@@ -76,5 +89,21 @@ class EDirectoryError : public Error {
 public:
     using Error::Error;
 };
+
+// The messages that several places raise, each spelled in one place.
+inline EOutOfResources outOfResources()
+{
+    return EOutOfResources("Systemressourcen erschöpft.");
+}
+
+inline EOutOfMemory streamOutOfMemory()
+{
+    return EOutOfMemory("Expandieren des Speicher-Stream wegen Speichermangel nicht möglich");
+}
+
+inline EPixelLimitError pixelLimitTooSmall()
+{
+    return EPixelLimitError("Die Pixel-Bildgröße muss mindestens 1 sein.");
+}
 
 }  // namespace fotoschlank

@@ -9,7 +9,6 @@
 #include <QProgressBar>
 #include <QToolButton>
 
-#include "run/list_error.h"
 #include "ui/message_boxes.h"
 #include "ui/shell/shell_combo_box.h"
 #include "ui/shell/shell_list_view.h"
@@ -101,9 +100,8 @@ int Form1RunWindow::jpegListCount() const
 
 std::string Form1RunWindow::jpegListItem(int k) const
 {
-    if (k < 0 || k >= form_.ListBox1->count())
-        throw listIndexError(k);
-    return form_.ListBox1->item(k)->text().toStdString();
+    const QListWidgetItem* item = form_.ListBox1->item(k);
+    return item ? item->text().toStdString() : std::string();
 }
 
 FieldTexts Form1RunWindow::fieldTexts()

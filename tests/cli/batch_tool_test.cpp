@@ -10,8 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/cli/tool_runner.h"
+#include "tests/support/same_bytes.h"
 
-namespace fotoschlank::testing {
+namespace fotoschlank::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -127,7 +128,7 @@ TEST_F(BatchTool, ShrinksEveryJpegInListOrderAndGoesOnAfterFailures)
         EXPECT_LT(fs::file_size(output(name)), 200000u);
         EXPECT_EQ(f[4], djpegSize(output(name))) << name;
     }
-    EXPECT_EQ(readFile(output("a1.jpg")), readFile(folder.path() / "a1.jpg"));
+    EXPECT_TRUE(sameBytes(readFile(output("a1.jpg")), readFile(folder.path() / "a1.jpg")));
 
     // Exactly the outputs of the files that succeeded, nothing for the rest.
     std::vector<std::string> written;
@@ -154,7 +155,7 @@ TEST_F(BatchTool, ExitsWithZeroWhenEveryFileSucceeds)
     EXPECT_EQ(fields(out[1])[1], "kopiert") << "347 kB is within a target of 400 kB";
     EXPECT_EQ(fields(out[2])[1], "neu kodiert");
     EXPECT_EQ(fields(out[2])[4], "100x66") << "6000x4000 scaled to a pixel limit of 100";
-    EXPECT_EQ(readFile(output("B2.JPG")), readFile(folder.path() / "B2.JPG"));
+    EXPECT_TRUE(sameBytes(readFile(output("B2.JPG")), readFile(folder.path() / "B2.JPG")));
     EXPECT_EQ(out[3], "zettel.jpg\tkopiert\t-\t9\t-");
     EXPECT_EQ(readFile(output("zettel.jpg")), "kein Bild");
 }
@@ -182,7 +183,7 @@ TEST_F(BatchTool, SameOutputWhateverTheNumberOfJobs)
     EXPECT_EQ(lines(one.out), fourShared);
     for (const auto& entry : fs::directory_iterator(other.path() / "Komprimiert")) {
         const auto name = entry.path().filename();
-        EXPECT_EQ(readFile(entry.path()), readFile(folder.path() / "Komprimiert" / name)) << name;
+        EXPECT_TRUE(sameBytes(readFile(entry.path()), readFile(folder.path() / "Komprimiert" / name))) << name;
     }
 }
 
@@ -204,6 +205,38 @@ TEST_F(BatchTool, AFailedCopyCountsAsAFailureAndTheRunGoesOn)
     EXPECT_EQ(fields(out[1])[1], "neu kodiert");
     EXPECT_EQ(fields(out[2])[1], "neu kodiert");
     EXPECT_TRUE(fs::is_directory(output("a1.jpg") / "belegt"));
+}
+
+TEST_F(BatchTool, APixelLimitOfZeroFailsEveryFileItWouldReencode)
+{
+    fs::remove(folder.path() / "0kaputt.jpg");
+    fs::remove(folder.path() / "Urlaub.jpg");
+    const auto result = run({"--pixel", "0"});
+    EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+    const std::string message = "Die Pixel-Bildgröße muss mindestens 1 sein.";
+    EXPECT_EQ(lines(result.out),
+              (std::vector<std::string>{"a1.jpg\tkopiert\t-\t5770\t227x149", "B2.JPG\tFehler\t" + message,
+                                        "b10.jpg\tFehler\t" + message}));
+    EXPECT_TRUE(sameBytes(readFile(output("a1.jpg")), readFile(folder.path() / "a1.jpg")));
+    EXPECT_FALSE(fs::exists(output("B2.JPG")));
+    EXPECT_FALSE(fs::exists(output("b10.jpg")));
+}
+
+TEST_F(BatchTool, ALineSaysWhenTheDecoderWarned)
+{
+    TempFolder other;
+    copyIn(other.path(), "edge/pil_truncated_jpeg.jpg", "abgeschnitten.jpg");
+    copyIn(other.path(), "edge/ljt_testorig.jpg", "heil.jpg");
+    const auto result = runProgram(kTool, {"--kb", "0", other.path().string()});
+    EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+    const auto out = lines(result.out);
+    ASSERT_EQ(out.size(), 2u) << result.out;
+    const auto warned = fields(out[0]);
+    ASSERT_EQ(warned.size(), 6u) << out[0];
+    EXPECT_EQ(warned[1], "neu kodiert");
+    EXPECT_EQ(warned[5].rfind("Warnungen: ", 0), 0u) << warned[5];
+    EXPECT_GT(std::stoi(warned[5].substr(11)), 0);
+    EXPECT_EQ(fields(out[1]).size(), 5u) << out[1];
 }
 
 TEST_F(BatchTool, FileNamedKomprimiertBlocksTheRun)
@@ -273,4 +306,4 @@ TEST(BatchToolUsage, HelpDescribesTheOutput)
 }
 
 }  // namespace
-}  // namespace fotoschlank::testing
+}  // namespace fotoschlank::test

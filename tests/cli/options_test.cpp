@@ -19,8 +19,8 @@ TEST(Options_Parse, DefaultsAreThoseOfTheWindow)
 {
     const auto parsed = parse({"/tmp/fotos"});
     ASSERT_EQ(parsed.kind, Kind::Run);
-    EXPECT_EQ(parsed.options.pixelLimit, "1024");
-    EXPECT_EQ(parsed.options.sizeTargetKb, "200");
+    EXPECT_EQ(parsed.options.pixelLimit, 1024);
+    EXPECT_EQ(parsed.options.sizeTargetKb, 200);
     EXPECT_EQ(parsed.options.jobs, 4u);
     EXPECT_EQ(parsed.options.folder, "/tmp/fotos");
 }
@@ -34,16 +34,17 @@ TEST(Options_Parse, ReadsValuesInBothSpellingsAndAnyOrder)
 {
     const auto parsed = parse({"--kb=150", "Ordner", "--pixel", "800", "--jobs", "3"});
     ASSERT_EQ(parsed.kind, Kind::Run) << parsed.error;
-    EXPECT_EQ(parsed.options.pixelLimit, "800");
-    EXPECT_EQ(parsed.options.sizeTargetKb, "150");
+    EXPECT_EQ(parsed.options.pixelLimit, 800);
+    EXPECT_EQ(parsed.options.sizeTargetKb, 150);
     EXPECT_EQ(parsed.options.jobs, 3u);
     EXPECT_EQ(parsed.options.folder, "Ordner");
 }
 
 TEST(Options_Parse, LimitsOfTheNumbers)
 {
-    EXPECT_EQ(parse({"--pixel", "0", "d"}).options.pixelLimit, "0");
-    EXPECT_EQ(parse({"--kb", "2147483647", "d"}).kind, Kind::Run);
+    EXPECT_EQ(parse({"--pixel", "0", "d"}).options.pixelLimit, 0);
+    EXPECT_EQ(parse({"--pixel", "007", "d"}).options.pixelLimit, 7);
+    EXPECT_EQ(parse({"--kb", "2147483647", "d"}).options.sizeTargetKb, 2147483647);
     EXPECT_EQ(parse({"--kb", "2147483648", "d"}).kind, Kind::UsageError);
 }
 

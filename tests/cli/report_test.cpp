@@ -34,17 +34,25 @@ TEST(Report_FormatLine, OneLinePerKindOfOutcome)
     EXPECT_EQ(formatLine("x.jpg", failed), "x.jpg\tFehler\tJPEG-Fehler #53");
 }
 
-TEST(Report_FormatLine, AFailedCopyIsAFailure)
+TEST(Report_FormatLine, DecoderWarningsAddASixthFieldOnlyWhenThereAreAny)
 {
-    ShrinkResult copy;
-    copy.copyFailed = true;
-    copy.copyError = "Dateizugriff verweigert";
-    const auto outcome = withResult(copy);
-    EXPECT_TRUE(outcome.failed());
-    EXPECT_EQ(formatLine("a.jpg", outcome), "a.jpg\tFehler\tDateizugriff verweigert");
+    ShrinkResult reencoded;
+    reencoded.reencoded = true;
+    reencoded.quality = 100;
+    reencoded.bytes = 1152;
+    reencoded.width = 100;
+    reencoded.height = 100;
+    reencoded.warnings = 1;
+    EXPECT_EQ(formatLine("a.jpg", withResult(reencoded)), "a.jpg\tneu kodiert\t100\t1152\t100x100\tWarnungen: 1");
+    reencoded.warnings = 0;
+    EXPECT_EQ(formatLine("a.jpg", withResult(reencoded)), "a.jpg\tneu kodiert\t100\t1152\t100x100");
+}
 
-    copy.copyError.clear();
-    EXPECT_EQ(formatLine("a.jpg", withResult(copy)).rfind("a.jpg\tFehler\t", 0), 0u);
+TEST(Report_FormatLine, OnlyAnErrorIsAFailure)
+{
+    FileOutcome failed;
+    failed.error = "Dateizugriff verweigert";
+    EXPECT_TRUE(failed.failed());
     EXPECT_FALSE(withResult(ShrinkResult{}).failed());
 }
 

@@ -15,7 +15,7 @@
 
 extern char** environ;
 
-namespace fotoschlank::testing {
+namespace fotoschlank::test {
 
 ToolRun runProgram(const std::string& program, const std::vector<std::string>& args,
                    const std::filesystem::path& workingFolder)
@@ -66,4 +66,4 @@ void writeFile(const std::filesystem::path& file, const std::string& bytes)
     out << bytes;
 }
 
-}  // namespace fotoschlank::testing
+}  // namespace fotoschlank::test

@@ -8,7 +8,7 @@
 
 #include "tests/support/temp_folder.h"
 
-namespace fotoschlank::testing {
+namespace fotoschlank::test {
 
 struct ToolRun {
     int exitCode = -1;  // -1 when it did not exit normally
@@ -19,9 +19,7 @@ struct ToolRun {
 ToolRun runProgram(const std::string& program, const std::vector<std::string>& args,
                    const std::filesystem::path& workingFolder = {});
 
-using fotoschlank::testing::TempFolder;
-
 std::string readFile(const std::filesystem::path& file);
 void writeFile(const std::filesystem::path& file, const std::string& bytes);
 
-}  // namespace fotoschlank::testing
+}  // namespace fotoschlank::test

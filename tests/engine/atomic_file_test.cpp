@@ -11,7 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "runtime/errors.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/same_bytes.h"
+#include "tests/support/test_support.h"
 
 namespace fotoschlank {
 namespace {
@@ -36,7 +37,7 @@ const std::vector<std::uint8_t> kBytes = {0xFF, 0xD8, 1, 2, 3, 0xFF, 0xD9};
 
 TEST(AtomicFile_Write, CreatesTheFileWithNothingElseBesideIt)
 {
-    test::TempDir dir;
+    test::TempFolder dir;
     writeFileAtomically(dir.file("klein_a.jpg"), kBytes.data(), kBytes.size());
     EXPECT_EQ(test::readBytes(dir.file("klein_a.jpg")), kBytes);
     EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"klein_a.jpg"});
@@ -44,7 +45,7 @@ TEST(AtomicFile_Write, CreatesTheFileWithNothingElseBesideIt)
 
 TEST(AtomicFile_Write, ReplacesAnExistingFileAndALinkWithoutWritingThroughIt)
 {
-    test::TempDir dir;
+    test::TempFolder dir;
     test::writeBytes(dir.file("klein_a.jpg"), std::vector<std::uint8_t>(5000, 7));
     writeFileAtomically(dir.file("klein_a.jpg"), kBytes.data(), kBytes.size());
     EXPECT_EQ(test::readBytes(dir.file("klein_a.jpg")), kBytes);  // replaced, not overwritten in place
@@ -62,7 +63,7 @@ TEST(AtomicFile_Write, ReplacesAnExistingFileAndALinkWithoutWritingThroughIt)
 TEST(AtomicFile_Write, MissingFolderCannotBeCreated)
 {
     // Works as root too, unlike a folder without write permission.
-    test::TempDir dir;
+    test::TempFolder dir;
     const std::string ziel = dir.file("Komprimiert/klein_a.jpg");
     try {
         writeFileAtomically(ziel, kBytes.data(), kBytes.size());
@@ -77,7 +78,7 @@ TEST(AtomicFile_Write, MissingFolderCannotBeCreated)
 
 TEST(AtomicFile_Write, FolderInTheWayLeavesNoTemporaryFile)
 {
-    test::TempDir dir;
+    test::TempFolder dir;
     ASSERT_EQ(::mkdir(dir.file("klein_a.jpg").c_str(), 0755), 0);
     test::writeBytes(dir.file("klein_a.jpg/inside"), {1});
     try {
@@ -93,7 +94,7 @@ TEST(AtomicFile_Write, FolderInTheWayLeavesNoTemporaryFile)
 TEST(AtomicFile_Write, ShortWriteIsAStreamErrorAndLeavesNothing)
 {
     // A file size limit stops the write short, for root as for anyone.
-    test::TempDir dir;
+    test::TempFolder dir;
     test::writeBytes(dir.file("klein_a.jpg"), {'o', 'l', 'd'});
     rlimit old{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
@@ -116,7 +117,7 @@ TEST(AtomicFile_Write, ShortWriteIsAStreamErrorAndLeavesNothing)
 
 TEST(AtomicFile_Write, ModeIs0644UnderTheUmask)
 {
-    test::TempDir dir;
+    test::TempFolder dir;
     const mode_t old = ::umask(027);
     writeFileAtomically(dir.file("klein_a.jpg"), kBytes.data(), kBytes.size());
     ::umask(old);
@@ -127,19 +128,19 @@ TEST(AtomicFile_Write, ModeIs0644UnderTheUmask)
 
 TEST(AtomicFile_Copy, CopiesTheBytes)
 {
-    test::TempDir dir;
+    test::TempFolder dir;
     std::vector<std::uint8_t> bytes(3 << 20);
     for (std::size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<std::uint8_t>(i * 7 / 3);
     test::writeBytes(dir.file("a.jpg"), bytes);
     EXPECT_EQ(copyFileAtomically(dir.file("a.jpg"), dir.file("klein_a.jpg")), bytes.size());
-    EXPECT_TRUE(test::readBytes(dir.file("klein_a.jpg")) == bytes);
+    EXPECT_TRUE(test::sameBytes(test::readBytes(dir.file("klein_a.jpg")), bytes));
     EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"a.jpg", "klein_a.jpg"}));
 }
 
 TEST(AtomicFile_Copy, UnreadableSourceCannotBeOpened)
 {
-    test::TempDir dir;
+    test::TempFolder dir;
     try {
         copyFileAtomically(dir.file("weg.jpg"), dir.file("klein_weg.jpg"));
         FAIL();

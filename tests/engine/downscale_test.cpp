@@ -8,6 +8,8 @@
 
 #include "engine/fit_to_limit.h"
 #include "engine/orientation.h"
+#include "runtime/errors.h"
+#include "tests/support/same_bytes.h"
 
 namespace fotoschlank {
 namespace {
@@ -26,12 +28,13 @@ TEST(Downscale_Size, FollowsTheRulesOfTheScaler)
         {800, 1200, 1024, PictureSize{682, 1024}},
         {2000, 2000, 1024, PictureSize{1024, 1024}},
         {1025, 10, 1024, PictureSize{1024, 9}},
-        {5000, 3, 1024, PictureSize{1024, 0}},
-        {3, 5000, 1024, PictureSize{0, 1024}},
+        {5000, 3, 1024, PictureSize{1024, 1}},  // a side truncated to 0 becomes 1
+        {3, 5000, 1024, PictureSize{1, 1024}},
+        {5000, 5, 1024, PictureSize{1024, 1}},        // 1.024 truncates to 1 as ever
         {1024, 1025, 1024, PictureSize{1023, 1024}},  // only the height exceeds
-        {640, 480, 0, PictureSize{0, 0}},
-        {1, 1, 0, PictureSize{0, 0}},
-        {640, 480, -5, PictureSize{0, 0}},  // a negative limit acts like 0
+        {640, 480, 1, PictureSize{1, 1}},
+        {1, 1, 1, std::nullopt},
+        {2, 1, 1, PictureSize{1, 1}},
         {65500, 65500, 2147483647, std::nullopt},
         {65500, 40000, 65499, PictureSize{65499, 39999}},  // 40000 * 65499 needs 64 bits
     };
@@ -41,6 +44,18 @@ TEST(Downscale_Size, FollowsTheRulesOfTheScaler)
         if (got && c.expected) {
             EXPECT_EQ(got->width, c.expected->width) << c.w << "x" << c.h << " L=" << c.limit;
             EXPECT_EQ(got->height, c.expected->height) << c.w << "x" << c.h << " L=" << c.limit;
+        }
+    }
+}
+
+TEST(Downscale_Size, RefusesALimitBelowOne)
+{
+    for (const int limit : {0, -5, -2147483647 - 1}) {
+        try {
+            scaledSize(640, 480, limit);
+            ADD_FAILURE() << "no error for the limit " << limit;
+        } catch (const EPixelLimitError& e) {
+            EXPECT_STREQ(e.what(), "Die Pixel-Bildgröße muss mindestens 1 sein.");
         }
     }
 }
@@ -164,7 +179,7 @@ TEST(FitToLimit_Order, ScalingBeforeTheTurnGivesTheSameAsAfter)
         const Picture slow = boxReduce(upright, *size);
         EXPECT_EQ(fast.width(), slow.width()) << orientation;
         EXPECT_EQ(fast.height(), slow.height()) << orientation;
-        EXPECT_TRUE(bytesOf(fast) == bytesOf(slow)) << orientation;
+        EXPECT_TRUE(test::sameBytes(bytesOf(fast), bytesOf(slow))) << orientation;
     }
 }
 

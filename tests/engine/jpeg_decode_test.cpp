@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/downscale.h"
 #include "runtime/errors.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/same_bytes.h"
+#include "tests/support/test_support.h"
 
 namespace fotoschlank {
 namespace {
@@ -41,7 +43,7 @@ TEST(JpegDecode_Oracle, ColourPixelsEqualDjpegFloat)
         "edge/pil_truncated_jpeg.jpg",  // ends early: warnings only
         "edge/ljt_testimgari.jpg",      // arithmetic coding
     };
-    test::TempDir dir;
+    test::TempFolder dir;
     for (const char* f : files) {
         SCOPED_TRACE(f);
         const std::string out = dir.file("out.ppm");
@@ -54,7 +56,7 @@ TEST(JpegDecode_Oracle, ColourPixelsEqualDjpegFloat)
         ASSERT_EQ(expected.channels, 3);
         EXPECT_EQ(decoded.picture.width(), expected.width);
         EXPECT_EQ(decoded.picture.height(), expected.height);
-        EXPECT_TRUE(samplesOf(decoded.picture) == expected.samples);
+        EXPECT_TRUE(test::sameBytes(samplesOf(decoded.picture), expected.samples));
     }
 }
 
@@ -66,7 +68,7 @@ TEST(JpegDecode_Oracle, GreyLevelsEqualDjpegWith236ColoursAndFloydSteinberg)
         "edge/jsuite_progressive_huffman_32x32x8_grayscale_successive.jpg",
         "edge/jd_grayscale_16x24_sampling2x2.jpg",
     };
-    test::TempDir dir;
+    test::TempFolder dir;
     for (const char* f : files) {
         SCOPED_TRACE(f);
         const std::string out = dir.file("out.pgm");
@@ -79,7 +81,7 @@ TEST(JpegDecode_Oracle, GreyLevelsEqualDjpegWith236ColoursAndFloydSteinberg)
         EXPECT_EQ(decoded.picture.paletteSize(), 236);
         ASSERT_EQ(expected.channels, 1);
         EXPECT_EQ(decoded.picture.width(), expected.width);
-        EXPECT_TRUE(samplesOf(decoded.picture) == expected.samples);
+        EXPECT_TRUE(test::sameBytes(samplesOf(decoded.picture), expected.samples));
     }
 }
 
@@ -180,7 +182,7 @@ TEST(JpegDecode_Reduction, ReducingWhileDecodingEqualsReducingTheFullPicture)
         EXPECT_EQ(reduced.frame, (PictureSize{full.picture.width(), full.picture.height()}));
         ASSERT_EQ(reduced.picture.width(), c.size.width);
         ASSERT_EQ(reduced.picture.height(), c.size.height);
-        EXPECT_TRUE(samplesOf(reduced.picture) == samplesOf(expected));
+        EXPECT_TRUE(test::sameBytes(samplesOf(reduced.picture), samplesOf(expected)));
     }
 }
 

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/jpeg_decode.h"
-#include "tests/engine/test_support.h"
+#include "runtime/errors.h"
+#include "tests/support/same_bytes.h"
+#include "tests/support/test_support.h"
 
 namespace fotoschlank {
 namespace {
@@ -36,7 +38,7 @@ Picture photoRegion()
     return p;
 }
 
-std::vector<std::uint8_t> cjpeg(const test::TempDir& dir, const Picture& rgb, int quality)
+std::vector<std::uint8_t> cjpeg(const test::TempFolder& dir, const Picture& rgb, int quality)
 {
     const std::string in = dir.file("in.ppm"), out = dir.file("out.jpg");
     test::writePpm(in, rgb.width(), rgb.height(), rgb.row(0));
@@ -46,13 +48,13 @@ std::vector<std::uint8_t> cjpeg(const test::TempDir& dir, const Picture& rgb, in
 
 TEST(JpegEncode_Oracle, BytesEqualCjpegFloatBaseline)
 {
-    test::TempDir dir;
+    test::TempFolder dir;
     const Picture pictures[] = {synthetic(123, 77), photoRegion()};
     std::vector<std::uint8_t> ours;
     for (const Picture& p : pictures)
         for (int q : {1, 10, 24, 25, 50, 75, 90, 100}) {
             encodeJpeg(p, q, ours);
-            EXPECT_TRUE(ours == cjpeg(dir, p, q)) << p.width() << "x" << p.height() << " q=" << q;
+            EXPECT_TRUE(test::sameBytes(ours, cjpeg(dir, p, q))) << p.width() << "x" << p.height() << " q=" << q;
         }
 }
 
@@ -66,10 +68,10 @@ TEST(JpegEncode_Oracle, GreyPictureIsEncodedThroughItsPalette)
         for (int x = 0; x < grey.width(); ++x)
             for (int c = 0; c < 3; ++c)
                 rgb.row(y)[x * 3 + c] = grey.palette()[grey.row(y)[x]];
-    test::TempDir dir;
+    test::TempFolder dir;
     std::vector<std::uint8_t> ours;
     encodeJpeg(grey, 80, ours);
-    EXPECT_TRUE(ours == cjpeg(dir, rgb, 80));
+    EXPECT_TRUE(test::sameBytes(ours, cjpeg(dir, rgb, 80)));
 }
 
 TEST(JpegEncode_Output, BaselineThreeComponentsWithoutMetadata)
@@ -96,13 +98,14 @@ TEST(JpegEncode_Output, BaselineThreeComponentsWithoutMetadata)
     EXPECT_TRUE(sof0);
 }
 
-TEST(JpegEncode_Empty, ZeroSideGivesZeroBytes)
+// The scaler never gives a side of 0; should one come, libjpeg refuses it
+// rather than an empty file being written.
+TEST(JpegEncode_Empty, ZeroSideIsAJpegError)
 {
     std::vector<std::uint8_t> out = {1, 2, 3};
-    encodeJpeg(Picture::allocate(1024, 0, PixelFormat::Rgb24), 100, out);
+    EXPECT_THROW(encodeJpeg(Picture::allocate(1024, 0, PixelFormat::Rgb24), 100, out), EJPEG);
     EXPECT_TRUE(out.empty());
-    encodeJpeg(Picture::allocate(0, 0, PixelFormat::Rgb24), 100, out);
-    EXPECT_TRUE(out.empty());
+    EXPECT_THROW(encodeJpeg(Picture::allocate(0, 0, PixelFormat::Rgb24), 100, out), EJPEG);
 }
 
 TEST(JpegEncode_Buffer, ReusedBufferGivesTheSameBytes)
@@ -112,7 +115,7 @@ TEST(JpegEncode_Buffer, ReusedBufferGivesTheSameBytes)
     encodeJpeg(p, 100, b);  // leaves a larger buffer behind
     encodeJpeg(p, 30, b);
     encodeJpeg(p, 30, a);
-    EXPECT_TRUE(a == b);
+    EXPECT_TRUE(test::sameBytes(a, b));
 }
 
 }  // namespace

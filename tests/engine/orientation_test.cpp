@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/jpeg_decode.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace fotoschlank {
 namespace {

@@ -10,16 +10,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/jpeg_decode.h"
+#include "engine/jpeg_encode.h"
 #include "runtime/errors.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/same_bytes.h"
+#include "tests/support/test_support.h"
 
 namespace fotoschlank {
 namespace {
-
-FieldTexts fields(std::string limit, std::string targetKb)
-{
-    return {[limit] { return limit; }, [targetKb] { return targetKb; }};
-}
 
 // The markers of a JPEG file up to its first scan.
 std::vector<int> markersOf(const std::vector<std::uint8_t>& jpeg)
@@ -57,22 +54,21 @@ std::string messageOf(const std::function<void()>& f)
     return "no exception";
 }
 
-TEST(VerkleinereDatei_Decision, CopiesUpToTheTargetAndReencodesOneByteMore)
+TEST(ShrinkFile_Decision, CopiesUpToTheTargetAndReencodesOneByteMore)
 {
-    test::TempDir dir;
+    test::TempFolder dir;
     auto bytes = test::readBytes(test::testdata("edge/ljt_testorig.jpg"));
     bytes.resize(6000, 0);  // padding after EOI
     test::writeBytes(dir.file("exact.jpg"), bytes);
     bytes.push_back(0);
     test::writeBytes(dir.file("over.jpg"), bytes);
 
-    const ShrinkResult copied =
-        VerkleinereDatei(dir.file("exact.jpg"), dir.file("klein_exact.jpg"), fields("1024", "6"));
+    const ShrinkResult copied = shrinkFile(dir.file("exact.jpg"), dir.file("klein_exact.jpg"), Settings{1024, 6000});
     EXPECT_FALSE(copied.reencoded);
     EXPECT_EQ(copied.bytes, 6000u);
-    EXPECT_EQ(test::readBytes(dir.file("klein_exact.jpg")), test::readBytes(dir.file("exact.jpg")));
+    EXPECT_TRUE(test::sameBytes(test::readBytes(dir.file("klein_exact.jpg")), test::readBytes(dir.file("exact.jpg"))));
 
-    const ShrinkResult shrunk = VerkleinereDatei(dir.file("over.jpg"), dir.file("klein_over.jpg"), fields("1024", "6"));
+    const ShrinkResult shrunk = shrinkFile(dir.file("over.jpg"), dir.file("klein_over.jpg"), Settings{1024, 6000});
     EXPECT_TRUE(shrunk.reencoded);
     const auto out = test::readBytes(dir.file("klein_over.jpg"));
     EXPECT_EQ(shrunk.bytes, out.size());
@@ -83,64 +79,14 @@ TEST(VerkleinereDatei_Decision, CopiesUpToTheTargetAndReencodesOneByteMore)
     expectCleanBaseline(out);
 }
 
-TEST(VerkleinereDatei_Decision, FieldsAreReadAtTheirPointsOnly)
+TEST(ShrinkFile_Output, GreyAndProgressiveBecomeThreeComponentBaseline)
 {
-    test::TempDir dir;
-    std::vector<std::string> reads;
-    const FieldTexts logged{[&] {
-                                reads.push_back("limit");
-                                return std::string("100");
-                            },
-                            [&] {
-                                reads.push_back("target");
-                                return std::string("1");
-                            }};
-    VerkleinereDatei(test::testdata("edge/ljt_testorig.jpg"), dir.file("klein_a.jpg"), logged);
-    // The limit is looked at once before decoding (to scale while decoding);
-    // the reading after decoding is the one that counts.
-    EXPECT_EQ(reads, (std::vector<std::string>{"target", "limit", "limit", "target"}));
-
-    reads.clear();
-    VerkleinereDatei(test::testdata("edge/ljt_testorig.jpg"), dir.file("klein_b.jpg"), {logged.pixelLimit, [&] {
-                                                                                            reads.push_back("target");
-                                                                                            return std::string("200");
-                                                                                        }});
-    EXPECT_EQ(reads, std::vector<std::string>{"target"});
-}
-
-TEST(VerkleinereDatei_Decision, TheLimitReadAfterDecodingCounts)
-{
-    // Whatever the early look saw, the output is that of the later reading.
-    test::TempDir dir;
-    const std::string photo = test::testdata("edge/eo_Portrait_6.jpg");
-    const struct {
-        const char* early;
-        const char* later;
-    } cases[] = {{"300", "500"}, {"300", "5000"}, {"5000", "300"}, {"abc", "300"}, {"300", "0300"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.early) + " -> " + c.later);
-        int reads = 0;
-        const FieldTexts changing{[&] { return std::string(++reads == 1 ? c.early : c.later); },
-                                  [] { return std::string("100"); }};
-        VerkleinereDatei(photo, dir.file("changing.jpg"), changing);
-        VerkleinereDatei(photo, dir.file("steady.jpg"), fields(c.later, "100"));
-        EXPECT_EQ(test::readBytes(dir.file("changing.jpg")), test::readBytes(dir.file("steady.jpg")));
-    }
-    int reads = 0;
-    const FieldTexts turnsInvalid{[&] { return std::string(++reads == 1 ? "300" : "3OO"); },
-                                  [] { return std::string("100"); }};
-    EXPECT_EQ(messageOf<EConvertError>([&] { VerkleinereDatei(photo, dir.file("x.jpg"), turnsInvalid); }),
-              "'3OO' ist kein gültiger Integerwert");
-}
-
-TEST(VerkleinereDatei_Output, GreyAndProgressiveBecomeThreeComponentBaseline)
-{
-    test::TempDir dir;
+    test::TempFolder dir;
     for (const char* f : {"edge/ljt_testimggray.jpg", "edge/ljt_testimgp.jpg", "edge/pil_app13-multiple.jpg",
                           "edge/pil_hopper_gray.jpg", "edge/jd_ycck.jpg"}) {
         SCOPED_TRACE(f);
         const std::string out = dir.file("klein.jpg");
-        const ShrinkResult r = VerkleinereDatei(test::testdata(f), out, fields("100", "1"));
+        const ShrinkResult r = shrinkFile(test::testdata(f), out, Settings{100, 1000});
         EXPECT_TRUE(r.reencoded);
         const auto bytes = test::readBytes(out);
         expectCleanBaseline(bytes);
@@ -150,11 +96,11 @@ TEST(VerkleinereDatei_Output, GreyAndProgressiveBecomeThreeComponentBaseline)
     }
 }
 
-TEST(VerkleinereDatei_Output, MeetsTheTargetAtTheLimitSize)
+TEST(ShrinkFile_Output, MeetsTheTargetAtTheLimitSize)
 {
-    test::TempDir dir;
+    test::TempFolder dir;
     const ShrinkResult r =
-        VerkleinereDatei(test::testdata("edge/eo_Landscape_1.jpg"), dir.file("klein.jpg"), fields("640", "40"));
+        shrinkFile(test::testdata("edge/eo_Landscape_1.jpg"), dir.file("klein.jpg"), Settings{640, 40000});
     ASSERT_TRUE(r.reencoded);
     EXPECT_EQ(r.width, 640);
     EXPECT_EQ(r.height, 426);
@@ -164,14 +110,14 @@ TEST(VerkleinereDatei_Output, MeetsTheTargetAtTheLimitSize)
     EXPECT_LT(r.quality, 100);  // quality 100 of this photo is far above 40 kB
 }
 
-TEST(VerkleinereDatei_Orientation, EveryOrientationComesOutUpright)
+TEST(ShrinkFile_Orientation, EveryOrientationComesOutUpright)
 {
-    test::TempDir dir;
+    test::TempFolder dir;
     for (const std::string kind : {"Landscape", "Portrait"}) {
         auto shrink = [&](int n) {
             const std::string out = dir.file("klein_" + std::to_string(n) + ".jpg");
-            VerkleinereDatei(test::testdata("edge/eo_" + kind + "_" + std::to_string(n) + ".jpg"), out,
-                             fields("600", "100"));
+            shrinkFile(test::testdata("edge/eo_" + kind + "_" + std::to_string(n) + ".jpg"), out,
+                       Settings{600, 100000});
             const auto bytes = test::readBytes(out);
             return decodeJpeg(bytes.data(), bytes.size()).picture;
         };
@@ -187,9 +133,9 @@ TEST(VerkleinereDatei_Orientation, EveryOrientationComesOutUpright)
     }
 }
 
-TEST(VerkleinereDatei_Errors, TextsOfEveryFailure)
+TEST(ShrinkFile_Errors, TextsOfEveryFailure)
 {
-    test::TempDir dir;
+    test::TempFolder dir;
     const std::string text = "Dies ist keine JPEG-Datei.\n";
     test::writeBytes(dir.file("text.jpg"), std::vector<std::uint8_t>(text.begin(), text.end()));
     ASSERT_EQ(::mkdir(dir.file("Urlaub.jpg").c_str(), 0755), 0);
@@ -197,74 +143,60 @@ TEST(VerkleinereDatei_Errors, TextsOfEveryFailure)
     const std::string broken = test::testdata("edge/jd_missing-sos.jpg");
     const std::string ziel = dir.file("klein.jpg");
 
-    EXPECT_EQ(messageOf<EInOutError>([&] { VerkleinereDatei(dir.file("fehlt.jpg"), ziel, fields("1024", "200")); }),
+    EXPECT_EQ(messageOf<EInOutError>([&] {
+                  shrinkFile(dir.file("fehlt.jpg"), ziel, {1024, 200000});
+              }),
               "Datei nicht gefunden");
-    // The source is opened before the target text is read.
-    EXPECT_EQ(messageOf<EInOutError>([&] { VerkleinereDatei(dir.file("fehlt.jpg"), ziel, fields("x", "200 ")); }),
-              "Datei nicht gefunden");
-    EXPECT_EQ(messageOf<EInOutError>([&] { VerkleinereDatei(dir.file("Urlaub.jpg"), ziel, fields("1024", "200")); }),
+    EXPECT_EQ(messageOf<EInOutError>([&] {
+                  shrinkFile(dir.file("Urlaub.jpg"), ziel, {1024, 200000});
+              }),
               "Dateizugriff verweigert");
-    EXPECT_EQ(messageOf<EJPEG>([&] { VerkleinereDatei(dir.file("text.jpg"), ziel, fields("1024", "0")); }),
-              "JPEG-Fehler #53");
-    EXPECT_EQ(messageOf<EConvertError>([&] { VerkleinereDatei(photo, ziel, fields("1024", "200 ")); }),
-              "'200 ' ist kein gültiger Integerwert");
-    EXPECT_EQ(messageOf<EConvertError>([&] { VerkleinereDatei(photo, ziel, fields("1024", "")); }),
-              "'' ist kein gültiger Integerwert");
-    // The limit is read after decoding: a broken file reports its JPEG error first.
-    EXPECT_EQ(messageOf<EConvertError>([&] { VerkleinereDatei(photo, ziel, fields("1024px", "1")); }),
-              "'1024px' ist kein gültiger Integerwert");
-    EXPECT_EQ(
-        messageOf<EJPEG>([&] { VerkleinereDatei(broken, ziel, fields("1024px", "0")); }).rfind("JPEG-Fehler #", 0), 0u);
-    // The target is read once more before the search.
-    int targetReads = 0;
-    const FieldTexts secondReadBad{[] { return std::string("1024"); },
-                                   [&] { return std::string(++targetReads == 1 ? "1" : "zwei"); }};
-    EXPECT_EQ(messageOf<EConvertError>([&] { VerkleinereDatei(photo, ziel, secondReadBad); }),
-              "'zwei' ist kein gültiger Integerwert");
+    EXPECT_EQ(messageOf<EJPEG>([&] { shrinkFile(dir.file("text.jpg"), ziel, {1024, 0}); }), "JPEG-Fehler #53");
+    // The limit is looked at after decoding: a broken file reports its JPEG error first.
+    EXPECT_EQ(messageOf<EJPEG>([&] { shrinkFile(broken, ziel, {0, 0}); }).rfind("JPEG-Fehler #", 0), 0u);
     const std::string missingFolder = dir.file("Komprimiert/klein.jpg");
-    EXPECT_EQ(messageOf<EFCreateError>([&] { VerkleinereDatei(photo, missingFolder, fields("1024", "1")); }),
+    EXPECT_EQ(messageOf<EFCreateError>([&] {
+                  shrinkFile(photo, missingFolder, {1024, 1000});
+              }),
               "Datei \"" + missingFolder +
                   "\" kann nicht erstellt werden. Das System kann den angegebenen Pfad nicht finden");
     EXPECT_FALSE(test::exists(ziel));  // none of the failures left an output
 }
 
-TEST(VerkleinereDatei_Copy, TextFileWithinTheTargetIsCopiedUnchanged)
+TEST(ShrinkFile_Copy, TextFileWithinTheTargetIsCopiedUnchanged)
 {
-    test::TempDir dir;
+    test::TempFolder dir;
     const std::string text = "Dies ist keine JPEG-Datei.\n";
     test::writeBytes(dir.file("text.jpg"), std::vector<std::uint8_t>(text.begin(), text.end()));
-    const ShrinkResult r = VerkleinereDatei(dir.file("text.jpg"), dir.file("klein_text.jpg"), fields("1024", "200"));
+    const ShrinkResult r = shrinkFile(dir.file("text.jpg"), dir.file("klein_text.jpg"), Settings{1024, 200000});
     EXPECT_FALSE(r.reencoded);
-    EXPECT_FALSE(r.copyFailed);
-    EXPECT_EQ(test::readBytes(dir.file("klein_text.jpg")), test::readBytes(dir.file("text.jpg")));
+    EXPECT_TRUE(test::sameBytes(test::readBytes(dir.file("klein_text.jpg")), test::readBytes(dir.file("text.jpg"))));
 }
 
-TEST(VerkleinereDatei_Copy, FailedCopyIsReportedNotThrown)
+TEST(ShrinkFile_Copy, FailedCopyThrowsItsReason)
 {
-    test::TempDir dir;
+    test::TempFolder dir;
     const std::string ziel = dir.file("Komprimiert/klein_a.jpg");
-    ShrinkResult r;
-    ASSERT_NO_THROW(r = VerkleinereDatei(test::testdata("edge/ljt_testorig.jpg"), ziel, fields("1024", "200")));
-    EXPECT_TRUE(r.copyFailed);
-    EXPECT_EQ(r.copyError,
+    EXPECT_EQ(messageOf<ECopyError>([&] {
+                  shrinkFile(test::testdata("edge/ljt_testorig.jpg"), ziel, {1024, 200000});
+              }),
               "Datei \"" + ziel + "\" kann nicht erstellt werden. Das System kann den angegebenen Pfad nicht finden");
     EXPECT_FALSE(test::exists(ziel));
 }
 
-TEST(VerkleinereDatei_Sources, PipeNamedJpgDoesNotHang)
+TEST(ShrinkFile_Sources, PipeNamedJpgDoesNotHang)
 {
-    test::TempDir dir;
+    test::TempFolder dir;
     ASSERT_EQ(::mkfifo(dir.file("rohr.jpg").c_str(), 0644), 0);
-    const ShrinkResult r = VerkleinereDatei(dir.file("rohr.jpg"), dir.file("klein_rohr.jpg"), fields("1024", "200"));
+    const ShrinkResult r = shrinkFile(dir.file("rohr.jpg"), dir.file("klein_rohr.jpg"), Settings{1024, 200000});
     // A pipe without a writer reads as empty: an empty copy, at once.
     EXPECT_FALSE(r.reencoded);
-    EXPECT_FALSE(r.copyFailed);
     EXPECT_TRUE(test::readBytes(dir.file("klein_rohr.jpg")).empty());
 }
 
-TEST(VerkleinereDatei_Sources, ReadOnlySourceIsShrunkAndNoSourceChanges)
+TEST(ShrinkFile_Sources, ReadOnlySourceIsShrunkAndNoSourceChanges)
 {
-    test::TempDir dir;
+    test::TempFolder dir;
     std::filesystem::copy_file(test::testdata("edge/eo_Portrait_6.jpg"), dir.file("nur_lesen.jpg"));
     std::filesystem::copy_file(test::testdata("edge/ljt_testorig.jpg"), dir.file("klein_genug.jpg"));
     ASSERT_EQ(::chmod(dir.file("nur_lesen.jpg").c_str(), 0444), 0);
@@ -273,14 +205,13 @@ TEST(VerkleinereDatei_Sources, ReadOnlySourceIsShrunkAndNoSourceChanges)
     const std::string before2 = test::sha256(dir.file("klein_genug.jpg"));
 
     const ShrinkResult r =
-        VerkleinereDatei(dir.file("nur_lesen.jpg"), dir.file("klein_nur_lesen.jpg"), fields("1024", "200"));
+        shrinkFile(dir.file("nur_lesen.jpg"), dir.file("klein_nur_lesen.jpg"), Settings{1024, 200000});
     EXPECT_TRUE(r.reencoded);
     EXPECT_EQ(r.width, 682);
     EXPECT_EQ(r.height, 1024);
     const ShrinkResult c =
-        VerkleinereDatei(dir.file("klein_genug.jpg"), dir.file("klein_klein_genug.jpg"), fields("1024", "200"));
+        shrinkFile(dir.file("klein_genug.jpg"), dir.file("klein_klein_genug.jpg"), Settings{1024, 200000});
     EXPECT_FALSE(c.reencoded);
-    EXPECT_FALSE(c.copyFailed);
 
     EXPECT_EQ(test::sha256(dir.file("nur_lesen.jpg")), before1);
     EXPECT_EQ(test::sha256(dir.file("klein_genug.jpg")), before2);
@@ -290,49 +221,119 @@ TEST(VerkleinereDatei_Sources, ReadOnlySourceIsShrunkAndNoSourceChanges)
     EXPECT_EQ(st.st_mode & 0777, 0444u);
 }
 
-TEST(VerkleinereDatei_Target, ExistingFileAndLinkAreReplacedInBothBranches)
+TEST(ShrinkFile_Target, ExistingFileAndLinkAreReplacedInBothBranches)
 {
-    test::TempDir dir;
+    test::TempFolder dir;
     const std::string photo = test::testdata("edge/ljt_testorig.jpg");
-    for (const char* target : {"200", "1"}) {  // copy, then re-encode
-        SCOPED_TRACE(target);
+    for (const std::int64_t targetBytes : {200000, 1000}) {  // copy, then re-encode
+        SCOPED_TRACE(targetBytes);
         test::writeBytes(dir.file("alt"), std::vector<std::uint8_t>(100000, 9));
         test::writeBytes(dir.file("klein_datei.jpg"), std::vector<std::uint8_t>(100000, 9));
         std::filesystem::remove(dir.file("klein_link.jpg"));
         ASSERT_EQ(::symlink(dir.file("alt").c_str(), dir.file("klein_link.jpg").c_str()), 0);
 
-        const ShrinkResult a = VerkleinereDatei(photo, dir.file("klein_datei.jpg"), fields("1024", target));
-        const ShrinkResult b = VerkleinereDatei(photo, dir.file("klein_link.jpg"), fields("1024", target));
+        const ShrinkResult a = shrinkFile(photo, dir.file("klein_datei.jpg"), Settings{1024, targetBytes});
+        const ShrinkResult b = shrinkFile(photo, dir.file("klein_link.jpg"), Settings{1024, targetBytes});
         EXPECT_EQ(test::readBytes(dir.file("klein_datei.jpg")).size(), a.bytes);
-        EXPECT_EQ(test::readBytes(dir.file("klein_link.jpg")), test::readBytes(dir.file("klein_datei.jpg")));
+        EXPECT_TRUE(
+            test::sameBytes(test::readBytes(dir.file("klein_link.jpg")), test::readBytes(dir.file("klein_datei.jpg"))));
         EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dir.file("klein_link.jpg"))));
         EXPECT_EQ(test::readBytes(dir.file("alt")), std::vector<std::uint8_t>(100000, 9));
         EXPECT_EQ(a.reencoded, b.reencoded);
     }
 }
 
-TEST(VerkleinereDatei_Threads, SeveralFilesAtOnceGiveTheSameBytes)
+TEST(ShrinkFile_Threads, SeveralFilesAtOnceGiveTheSameBytes)
 {
-    test::TempDir dir;
+    test::TempFolder dir;
     const std::vector<std::string> files = {"edge/eo_Landscape_6.jpg", "edge/ljt_testimggray.jpg",
                                             "edge/pil_hopper.jpg", "edge/jd_ycck.jpg"};
     for (std::size_t i = 0; i < files.size(); ++i)
-        VerkleinereDatei(test::testdata(files[i]), dir.file("seq" + std::to_string(i)), fields("300", "3"));
+        shrinkFile(test::testdata(files[i]), dir.file("seq" + std::to_string(i)), Settings{300, 3000});
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < files.size(); ++i)
         threads.emplace_back([&, i] {
-            VerkleinereDatei(test::testdata(files[i]), dir.file("par" + std::to_string(i)), fields("300", "3"));
+            shrinkFile(test::testdata(files[i]), dir.file("par" + std::to_string(i)), Settings{300, 3000});
         });
     for (auto& t : threads)
         t.join();
     for (std::size_t i = 0; i < files.size(); ++i)
-        EXPECT_EQ(test::readBytes(dir.file("seq" + std::to_string(i))),
-                  test::readBytes(dir.file("par" + std::to_string(i))));
+        EXPECT_TRUE(test::sameBytes(test::readBytes(dir.file("seq" + std::to_string(i))),
+                                    test::readBytes(dir.file("par" + std::to_string(i)))));
 }
 
-TEST(VerkleinereDatei_Testdata, EveryFileGivesAnOutputOrOneOfOurErrors)
+// A synthetic picture of the given size, written as a JPEG file.
+std::string writeShape(const test::TempFolder& dir, int width, int height)
 {
-    test::TempDir dir;
+    Picture p = Picture::allocate(width, height, PixelFormat::Rgb24);
+    for (int y = 0; y < height; ++y)
+        for (std::size_t i = 0; i < p.stride(); ++i)
+            p.row(y)[i] = static_cast<std::uint8_t>(i * 5 + std::size_t(y) * 3);
+    std::vector<std::uint8_t> bytes;
+    encodeJpeg(p, 90, bytes);
+    const std::string path = dir.file(std::to_string(width) + "x" + std::to_string(height) + ".jpg");
+    test::writeBytes(path, bytes);
+    return path;
+}
+
+TEST(ShrinkFile_PixelLimit, EveryShapeGivesAJpegThatOpens)
+{
+    test::TempFolder dir;
+    const struct {
+        int width, height, limit;
+        PictureSize expected;
+    } cases[] = {
+        {5000, 3, 1024, {1024, 1}},                               // 3 * 1024 / 5000 truncates to 0: one row is kept
+        {3, 5000, 1024, {1, 1024}}, {1025, 10, 1024, {1024, 9}},  // other sizes keep the truncation
+        {640, 480, 1, {1, 1}},      {1, 1, 1, {1, 1}},           {300, 200, 1024, {300, 200}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " L=" + std::to_string(c.limit));
+        const std::string ziel = dir.file("klein.jpg");
+        const ShrinkResult r = shrinkFile(writeShape(dir, c.width, c.height), ziel, {c.limit, 0});
+        ASSERT_TRUE(r.reencoded);
+        EXPECT_EQ((PictureSize{r.width, r.height}), c.expected);
+        const auto out = test::readBytes(ziel);
+        ASSERT_EQ(out.size(), r.bytes);
+        const DecodedJpeg d = decodeJpeg(out.data(), out.size());
+        EXPECT_EQ((PictureSize{d.picture.width(), d.picture.height()}), c.expected);
+    }
+}
+
+TEST(ShrinkFile_PixelLimit, ALimitBelowOneFailsTheFileWithoutOutput)
+{
+    test::TempFolder dir;
+    const std::string photo = test::testdata("edge/ljt_testorig.jpg");
+    for (const int limit : {0, -5}) {
+        SCOPED_TRACE(limit);
+        const std::string ziel = dir.file("klein.jpg");
+        EXPECT_EQ(messageOf<EPixelLimitError>([&] {
+                      shrinkFile(photo, ziel, {limit, 0});
+                  }),
+                  "Die Pixel-Bildgröße muss mindestens 1 sein.");
+        EXPECT_FALSE(test::exists(ziel));
+        // A file within the target is copied: its pixel limit does not count.
+        const ShrinkResult copied = shrinkFile(photo, ziel, {limit, 200000});
+        EXPECT_FALSE(copied.reencoded);
+        EXPECT_TRUE(test::sameBytes(test::readBytes(ziel), test::readBytes(photo)));
+        std::filesystem::remove(ziel);
+    }
+}
+
+TEST(ShrinkFile_Warnings, ATruncatedFileIsShrunkAndItsWarningsCounted)
+{
+    test::TempFolder dir;
+    const ShrinkResult truncated =
+        shrinkFile(test::testdata("edge/pil_truncated_jpeg.jpg"), dir.file("a.jpg"), {1024, 0});
+    EXPECT_TRUE(truncated.reencoded);
+    EXPECT_GT(truncated.warnings, 0);
+    const ShrinkResult clean = shrinkFile(test::testdata("edge/ljt_testorig.jpg"), dir.file("b.jpg"), {1024, 0});
+    EXPECT_EQ(clean.warnings, 0);
+}
+
+TEST(ShrinkFile_Testdata, EveryFileGivesAnOutputOrOneOfOurErrors)
+{
+    test::TempFolder dir;
     int outputs = 0, errors = 0;
     for (const char* folder : {"edge", "photos"}) {
         for (const auto& entry : std::filesystem::directory_iterator(test::testdata(folder))) {
@@ -342,10 +343,10 @@ TEST(VerkleinereDatei_Testdata, EveryFileGivesAnOutputOrOneOfOurErrors)
             const std::string before = test::sha256(path);
             try {
                 // Target 0: every non-empty file is decoded and re-encoded.
-                const ShrinkResult r = VerkleinereDatei(path, ziel, fields("256", "0"));
+                const ShrinkResult r = shrinkFile(path, ziel, Settings{256, 0});
                 const auto out = test::readBytes(ziel);
                 EXPECT_EQ(out.size(), r.bytes);
-                if (r.reencoded && !out.empty()) {
+                if (r.reencoded) {
                     const DecodedJpeg d = decodeJpeg(out.data(), out.size());
                     EXPECT_EQ(d.picture.width(), r.width);
                     EXPECT_EQ(d.picture.height(), r.height);

@@ -14,18 +14,20 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "runtime/errors.h"
 #include "runtime/force_directories.h"
 #include "tests/run/fake_run_window.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_support.h"
 
 namespace fotoschlank {
 namespace {
 
 namespace fs = std::filesystem;
+using test::FakeRunWindow;
+using test::TempFolder;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-using testing::FakeRunWindow;
-using testing::TempFolder;
 
 void writeFile(const fs::path& path, const std::string& bytes)
 {
@@ -76,6 +78,21 @@ protected:
     }
 
     fs::path target() const { return dir.path() / "Komprimiert"; }
+
+    // The screen a failure leaves: the working status of the file it ended
+    // at, still red, the stop button still shown, and the run over.
+    ::testing::AssertionResult endedInError(const BatchRun& run, const std::string& status) const
+    {
+        if (window.status != status)
+            return ::testing::AssertionFailure() << "status \"" << window.status << "\" instead of \"" << status << '"';
+        if (window.colour != StatusColour::Red)
+            return ::testing::AssertionFailure() << "the status is not red";
+        if (!window.stopVisible)
+            return ::testing::AssertionFailure() << "the stop button is hidden";
+        if (run.running())
+            return ::testing::AssertionFailure() << "the run still counts as running";
+        return ::testing::AssertionSuccess();
+    }
 
     std::vector<int> progressAtShrink() const
     {
@@ -346,12 +363,9 @@ TEST_F(BatchRunTest, AFailedFolderCreationKeepsTheStartScreen)
     run.BuSchreibeJPGinListboxClick();
     EXPECT_THAT(window.messages,
                 ElementsAre("Es gab ein Problem beim Erstellen des Ordners für die neuen Bilddateien!"));
-    EXPECT_EQ(window.status, "Bin am Arbeiten! (0/1)");
-    EXPECT_EQ(window.colour, StatusColour::Red);
-    EXPECT_TRUE(window.stopVisible);
+    EXPECT_TRUE(endedInError(run, "Bin am Arbeiten! (0/1)"));
     EXPECT_EQ(window.progress, 42);
     EXPECT_THAT(window.list, ElementsAre("vorher.jpg"));
-    EXPECT_FALSE(run.running());
 }
 
 TEST_F(BatchRunTest, AnExceptionEndsTheRunWhereItWas)
@@ -366,11 +380,8 @@ TEST_F(BatchRunTest, AnExceptionEndsTheRunWhereItWas)
     };
     BatchRun run(window, engine);
     EXPECT_THROW(run.BuSchreibeJPGinListboxClick(), Error);
-    EXPECT_FALSE(run.running());
-    EXPECT_EQ(window.status, "Bin am Arbeiten! (3/4)");
-    EXPECT_EQ(window.colour, StatusColour::Red);
+    EXPECT_TRUE(endedInError(run, "Bin am Arbeiten! (3/4)"));
     EXPECT_EQ(window.progress, 50);
-    EXPECT_TRUE(window.stopVisible);
     EXPECT_TRUE(window.messages.empty());
     EXPECT_TRUE(fs::exists(target() / "klein_b.jpg"));
     EXPECT_FALSE(fs::exists(target() / "klein_d.jpg"));
@@ -388,9 +399,7 @@ TEST_F(BatchRunTest, AFileNamedKomprimiertBlocksTheOutputFolder)
                 ElementsAre("Es gab ein Problem beim Erstellen des Ordners für die neuen Bilddateien!"));
     EXPECT_TRUE(calls.empty());
     EXPECT_TRUE(fs::is_regular_file(target()));
-    EXPECT_EQ(window.status, "Bin am Arbeiten! (0/2)");
-    EXPECT_EQ(window.colour, StatusColour::Red);
-    EXPECT_TRUE(window.stopVisible);
+    EXPECT_TRUE(endedInError(run, "Bin am Arbeiten! (0/2)"));
 }
 
 // A virtual folder's display name is no path: nothing is created relative to
@@ -413,10 +422,7 @@ TEST_F(BatchRunTest, AVirtualFolderEndsInTheFolderError)
     fs::current_path(before);
     EXPECT_TRUE(fs::is_empty(dir.path()));
     EXPECT_EQ(run.ZielOrdner, "Computer/Komprimiert");
-    EXPECT_EQ(window.status, "Bin am Arbeiten! (0/2)");
-    EXPECT_EQ(window.colour, StatusColour::Red);
-    EXPECT_TRUE(window.stopVisible);
-    EXPECT_FALSE(run.running());
+    EXPECT_TRUE(endedInError(run, "Bin am Arbeiten! (0/2)"));
 }
 
 // The real engine on a subfolder named like a JPEG, listed between two files.
@@ -432,10 +438,8 @@ TEST_F(BatchRunTest, ASubfolderNamedLikeAJpegStopsTheRunInTheMiddle)
     } catch (const Error& e) {
         EXPECT_STREQ(e.what(), "Dateizugriff verweigert");
     }
-    EXPECT_EQ(window.status, "Bin am Arbeiten! (2/3)");
-    EXPECT_EQ(window.colour, StatusColour::Red);
+    EXPECT_TRUE(endedInError(run, "Bin am Arbeiten! (2/3)"));
     EXPECT_EQ(window.progress, 33);
-    EXPECT_TRUE(window.stopVisible);
     EXPECT_TRUE(window.messages.empty());
     EXPECT_TRUE(fs::exists(target() / "klein_a.jpg"));
     EXPECT_FALSE(fs::exists(target() / "klein_c.jpg"));
@@ -452,23 +456,44 @@ TEST_F(BatchRunTest, ACopyThatCannotBeWrittenEndsTheRunWithItsReason)
     try {
         run.BuSchreibeJPGinListboxClick();
         ADD_FAILURE() << "no exception";
-    } catch (const Error& e) {
+    } catch (const ECopyError& e) {
         const std::string expected =
             "Datei \"" + (target() / "klein_b.jpg").string() + "\" kann nicht erstellt werden. ";
         EXPECT_THAT(e.what(), ::testing::StartsWith(expected));
     }
-    EXPECT_EQ(window.status, "Bin am Arbeiten! (2/3)");
-    EXPECT_EQ(window.colour, StatusColour::Red);
-    EXPECT_TRUE(window.stopVisible);
+    EXPECT_TRUE(endedInError(run, "Bin am Arbeiten! (2/3)"));
     EXPECT_TRUE(window.messages.empty());
     EXPECT_TRUE(fs::is_regular_file(target() / "klein_a.jpg"));
     EXPECT_TRUE(fs::is_directory(target() / "klein_b.jpg"));
     EXPECT_FALSE(fs::exists(target() / "klein_c.jpg"));
 }
 
-TEST(ListIndexError, NamesTheIndex)
+// The real engine with a pixel limit below 1: the first file to be re-encoded
+// ends the run with the message, and no output of it is written; the file
+// before it, within the target, was copied.
+TEST_F(BatchRunTest, APixelLimitBelowOneEndsTheRunAtTheFirstReencodedFile)
 {
-    EXPECT_STREQ(listIndexError(7).what(), "Listenindex überschreitet das Maximum (7)");
+    for (const char* limit : {"0", "-5"}) {
+        SCOPED_TRACE(limit);
+        window = FakeRunWindow();
+        fs::remove_all(target());
+        showFolder({"a.jpg"});
+        fs::copy_file(test::testdata("edge/eo_Landscape_1.jpg"), dir.path() / "b.jpg",
+                      fs::copy_options::overwrite_existing);
+        window.items.push_back((dir.path() / "b.jpg").string());
+        window.pixelLimit = limit;
+        BatchRun run(window, realRunEngine());
+        try {
+            run.BuSchreibeJPGinListboxClick();
+            ADD_FAILURE() << "no exception";
+        } catch (const EPixelLimitError& e) {
+            EXPECT_STREQ(e.what(), "Die Pixel-Bildgröße muss mindestens 1 sein.");
+        }
+        EXPECT_TRUE(endedInError(run, "Bin am Arbeiten! (2/2)"));
+        EXPECT_TRUE(window.messages.empty());
+        EXPECT_TRUE(fs::is_regular_file(target() / "klein_a.jpg"));
+        EXPECT_FALSE(fs::exists(target() / "klein_b.jpg"));
+    }
 }
 
 }  // namespace

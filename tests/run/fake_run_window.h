@@ -5,10 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "run/list_error.h"
 #include "run/run_window.h"
 
-namespace fotoschlank::testing {
+namespace fotoschlank::test {
 
 class FakeRunWindow : public RunWindow {
 public:
@@ -93,9 +92,7 @@ public:
     int jpegListCount() const override { return static_cast<int>(list.size()); }
     std::string jpegListItem(int k) const override
     {
-        if (k < 0 || k >= jpegListCount())
-            throw listIndexError(k);
-        return list[static_cast<std::size_t>(k)];
+        return list.at(static_cast<std::size_t>(k));  // the run asks only below the count
     }
     FieldTexts fieldTexts() override
     {
@@ -106,4 +103,4 @@ private:
     int processCalls_ = 0;
 };
 
-}  // namespace fotoschlank::testing
+}  // namespace fotoschlank::test

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/errors.h"
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace fotoschlank {
 namespace {
@@ -19,7 +19,7 @@ bool isFolder(const std::string& path)
 
 TEST(ForceDirectories_Create, CreatesEveryMissingFolderAbove)
 {
-    test::TempDir dir;
+    test::TempFolder dir;
     const std::string path = dir.file("a/b/c/Komprimiert");
     EXPECT_TRUE(ForceDirectories(path));
     EXPECT_TRUE(isFolder(path));
@@ -35,7 +35,7 @@ TEST(ForceDirectories_Create, RootAndShortPathsCountAsExisting)
 
 TEST(ForceDirectories_Create, FalseWhenAFileBlocksTheWay)
 {
-    test::TempDir dir;
+    test::TempFolder dir;
     test::writeBytes(dir.file("Komprimiert"), {'x'});
     EXPECT_FALSE(ForceDirectories(dir.file("Komprimiert")));
     EXPECT_FALSE(ForceDirectories(dir.file("Komprimiert/unten")));
@@ -44,7 +44,7 @@ TEST(ForceDirectories_Create, FalseWhenAFileBlocksTheWay)
 
 TEST(ForceDirectories_Errors, EmptyOrRelativePathThrowsAndCreatesNothing)
 {
-    test::TempDir dir;
+    test::TempFolder dir;
     ASSERT_EQ(::chdir(dir.path().c_str()), 0);
     for (const char* path : {"", "Computer", "Computer/Komprimiert", "ab", "./x"}) {
         try {

@@ -223,6 +223,6 @@ private:
 
 int main(int argc, char** argv)
 {
-    return fotoschlank::testing::runGuiTest<ShellComboBoxTest>(argc, argv);
+    return fotoschlank::test::runGuiTest<ShellComboBoxTest>(argc, argv);
 }
 #include "shell_combo_box_test.moc"

@@ -440,6 +440,6 @@ private:
 
 int main(int argc, char** argv)
 {
-    return fotoschlank::testing::runGuiTest<ShellListViewTest>(argc, argv);
+    return fotoschlank::test::runGuiTest<ShellListViewTest>(argc, argv);
 }
 #include "shell_list_view_test.moc"

@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace fotoschlank::testing {
+namespace fotoschlank::test {
 
 template <typename Test>
 int runGuiTest(int argc, char** argv)
@@ -39,4 +39,4 @@ int runGuiTest(int argc, char** argv)
     return QTest::qExec(&test, argc, argv);
 }
 
-}  // namespace fotoschlank::testing
+}  // namespace fotoschlank::test

@@ -5,7 +5,7 @@
 
 #include <stdlib.h>
 
-namespace fotoschlank::testing {
+namespace fotoschlank::test {
 
 TempFolder::TempFolder()
 {
@@ -21,4 +21,4 @@ TempFolder::~TempFolder()
     std::filesystem::remove_all(path_, ignored);
 }
 
-}  // namespace fotoschlank::testing
+}  // namespace fotoschlank::test

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-namespace fotoschlank::testing {
+namespace fotoschlank::test {
 
 class TempFolder {
 public:
@@ -21,4 +21,4 @@ private:
     std::filesystem::path path_;
 };
 
-}  // namespace fotoschlank::testing
+}  // namespace fotoschlank::test

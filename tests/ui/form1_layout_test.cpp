@@ -305,7 +305,7 @@ private:
 
 int main(int argc, char** argv)
 {
-    return fotoschlank::testing::runGuiTest<fotoschlank::MainWindowLayoutTest>(argc, argv);
+    return fotoschlank::test::runGuiTest<fotoschlank::MainWindowLayoutTest>(argc, argv);
 }
 
 #include "form1_layout_test.moc"

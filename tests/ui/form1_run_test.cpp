@@ -365,7 +365,7 @@ private:
 
 int main(int argc, char** argv)
 {
-    return fotoschlank::testing::runGuiTest<fotoschlank::MainWindowRunTest>(argc, argv);
+    return fotoschlank::test::runGuiTest<fotoschlank::MainWindowRunTest>(argc, argv);
 }
 
 #include "form1_run_test.moc"

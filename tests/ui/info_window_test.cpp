@@ -153,7 +153,7 @@ private:
 
 int main(int argc, char** argv)
 {
-    return fotoschlank::testing::runGuiTest<fotoschlank::InfoWindowTest>(argc, argv);
+    return fotoschlank::test::runGuiTest<fotoschlank::InfoWindowTest>(argc, argv);
 }
 
 #include "info_window_test.moc"

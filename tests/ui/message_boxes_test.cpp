@@ -150,7 +150,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    return fotoschlank::testing::runGuiTest<fotoschlank::MessageBoxesTest>(argc, argv);
+    return fotoschlank::test::runGuiTest<fotoschlank::MessageBoxesTest>(argc, argv);
 }
 
 #include "message_boxes_test.moc"

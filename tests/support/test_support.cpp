@@ -1,4 +1,4 @@
-#include "tests/engine/test_support.h"
+#include "tests/support/test_support.h"
 
 #include <cctype>
 #include <cstdio>
@@ -87,7 +87,7 @@ int run(const std::vector<std::string>& argv, const std::string& stdoutFile)
 
 std::string sha256(const std::string& path)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::string out = dir.file("sum");
     if (run({"sha256sum", path}, out) != 0)
         throw std::runtime_error("sha256sum failed on " + path);

@@ -1,4 +1,4 @@
-// Helpers shared by the engine tests: temporary folders, files, running the
+// Helpers shared by the tests without widgets: test data, files, running the
 // libjpeg-turbo command-line tools, reading their PNM output.
 #pragma once
 
@@ -13,8 +13,6 @@ class Picture;
 }
 
 namespace fotoschlank::test {
-
-using TempDir = fotoschlank::testing::TempFolder;
 
 std::string testdata(const std::string& relative);
 

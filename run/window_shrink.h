@@ -1,0 +1,29 @@
+// The window's per-file shrink: the engine's stages, with the two number
+// fields read as texts at their reading points in between.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/shrink.h"
+
+namespace fotoschlank {
+
+// The two numbers of the window, as texts. Each is read afresh at its reading
+// point (size target after the source was measured and again before the
+// quality search, pixel limit after decoding), so an edit made during a run
+// applies to the next file that reaches that point.
+struct FieldTexts {
+    std::function<std::string()> pixelLimit;    // EditBildGroesse, default "1024"
+    std::function<std::string()> sizeTargetKb;  // EditDateiGroesse, default "200"
+};
+
+// Converts each reading with StrToInt (EConvertError for a text that is no
+// integer); the size target counts in units of 1000 bytes. The pixel limit is
+// also looked at once before decoding, to reduce the rows as they arrive; an
+// invalid text there is only reported at the reading after decoding, and a
+// limit below 1 fails the file there with EPixelLimitError. Every other
+// failure is the engine's (ECopyError for a copy that could not be made).
+ShrinkResult VerkleinereDatei(const std::string& Quelle, const std::string& Ziel, const FieldTexts& fields);
+
+}  // namespace fotoschlank

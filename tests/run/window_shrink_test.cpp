@@ -1,0 +1,150 @@
+// The window's per-file shrink with the real engine: when each field is read,
+// what its texts mean, and what a limit below 1 does.
+#include "run/window_shrink.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "runtime/errors.h"
+#include "tests/support/same_bytes.h"
+#include "tests/support/test_support.h"
+
+namespace fotoschlank {
+namespace {
+
+FieldTexts fields(std::string limit, std::string targetKb)
+{
+    return {[limit] { return limit; }, [targetKb] { return targetKb; }};
+}
+
+template <typename E>
+std::string messageOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const E& e) {
+        return e.what();
+    } catch (const std::exception& e) {
+        return std::string("other exception: ") + e.what();
+    }
+    return "no exception";
+}
+
+TEST(WindowShrink_Reading, FieldsAreReadAtTheirPointsOnly)
+{
+    test::TempFolder dir;
+    std::vector<std::string> reads;
+    const FieldTexts logged{[&] {
+                                reads.push_back("limit");
+                                return std::string("100");
+                            },
+                            [&] {
+                                reads.push_back("target");
+                                return std::string("1");
+                            }};
+    VerkleinereDatei(test::testdata("edge/ljt_testorig.jpg"), dir.file("klein_a.jpg"), logged);
+    // The limit is looked at once before decoding (to scale while decoding);
+    // the reading after decoding is the one that counts.
+    EXPECT_EQ(reads, (std::vector<std::string>{"target", "limit", "limit", "target"}));
+
+    reads.clear();
+    VerkleinereDatei(test::testdata("edge/ljt_testorig.jpg"), dir.file("klein_b.jpg"), {logged.pixelLimit, [&] {
+                                                                                            reads.push_back("target");
+                                                                                            return std::string("200");
+                                                                                        }});
+    EXPECT_EQ(reads, std::vector<std::string>{"target"});
+}
+
+TEST(WindowShrink_Reading, TheLimitReadAfterDecodingCounts)
+{
+    // Whatever the early look saw, the output is that of the later reading.
+    test::TempFolder dir;
+    const std::string photo = test::testdata("edge/eo_Portrait_6.jpg");
+    const struct {
+        const char* early;
+        const char* later;
+    } cases[] = {{"300", "500"}, {"300", "5000"}, {"5000", "300"}, {"abc", "300"},
+                 {"300", "0300"}, {"0", "300"},    {"-5", "300"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.early) + " -> " + c.later);
+        int reads = 0;
+        const FieldTexts changing{[&] { return std::string(++reads == 1 ? c.early : c.later); },
+                                  [] { return std::string("100"); }};
+        VerkleinereDatei(photo, dir.file("changing.jpg"), changing);
+        VerkleinereDatei(photo, dir.file("steady.jpg"), fields(c.later, "100"));
+        EXPECT_TRUE(test::sameBytes(test::readBytes(dir.file("changing.jpg")), test::readBytes(dir.file("steady.jpg"))));
+    }
+    int reads = 0;
+    const FieldTexts turnsInvalid{[&] { return std::string(++reads == 1 ? "300" : "3OO"); },
+                                  [] { return std::string("100"); }};
+    EXPECT_EQ(messageOf<EConvertError>([&] { VerkleinereDatei(photo, dir.file("x.jpg"), turnsInvalid); }),
+              "'3OO' ist kein gültiger Integerwert");
+}
+
+TEST(WindowShrink_Reading, TextsOfTheFieldErrors)
+{
+    test::TempFolder dir;
+    const std::string photo = test::testdata("edge/ljt_testorig.jpg");
+    const std::string broken = test::testdata("edge/jd_missing-sos.jpg");
+    const std::string ziel = dir.file("klein.jpg");
+
+    // The source is opened before the target text is read.
+    EXPECT_EQ(messageOf<EInOutError>([&] { VerkleinereDatei(dir.file("fehlt.jpg"), ziel, fields("x", "200 ")); }),
+              "Datei nicht gefunden");
+    EXPECT_EQ(messageOf<EConvertError>([&] { VerkleinereDatei(photo, ziel, fields("1024", "200 ")); }),
+              "'200 ' ist kein gültiger Integerwert");
+    EXPECT_EQ(messageOf<EConvertError>([&] { VerkleinereDatei(photo, ziel, fields("1024", "")); }),
+              "'' ist kein gültiger Integerwert");
+    // The limit is read after decoding: a broken file reports its JPEG error first.
+    EXPECT_EQ(messageOf<EConvertError>([&] { VerkleinereDatei(photo, ziel, fields("1024px", "1")); }),
+              "'1024px' ist kein gültiger Integerwert");
+    EXPECT_EQ(
+        messageOf<EJPEG>([&] { VerkleinereDatei(broken, ziel, fields("1024px", "0")); }).rfind("JPEG-Fehler #", 0), 0u);
+    EXPECT_EQ(messageOf<EJPEG>([&] { VerkleinereDatei(broken, ziel, fields("0", "0")); }).rfind("JPEG-Fehler #", 0),
+              0u);
+    // The target is read once more before the search.
+    int targetReads = 0;
+    const FieldTexts secondReadBad{[] { return std::string("1024"); },
+                                   [&] { return std::string(++targetReads == 1 ? "1" : "zwei"); }};
+    EXPECT_EQ(messageOf<EConvertError>([&] { VerkleinereDatei(photo, ziel, secondReadBad); }),
+              "'zwei' ist kein gültiger Integerwert");
+    EXPECT_FALSE(test::exists(ziel));
+}
+
+TEST(WindowShrink_PixelLimit, BelowOneFailsTheFileAfterDecodingAndWritesNothing)
+{
+    test::TempFolder dir;
+    const std::string photo = test::testdata("edge/eo_Landscape_1.jpg");
+    for (const char* limit : {"0", "-5", "$0", " -1"}) {
+        SCOPED_TRACE(limit);
+        const std::string ziel = dir.file("klein.jpg");
+        EXPECT_EQ(messageOf<EPixelLimitError>([&] { VerkleinereDatei(photo, ziel, fields(limit, "100")); }),
+                  "Die Pixel-Bildgröße muss mindestens 1 sein.");
+        EXPECT_FALSE(test::exists(ziel));
+        // Within the target the file is copied; the limit is never read.
+        const ShrinkResult copied = VerkleinereDatei(photo, ziel, fields(limit, "100000"));
+        EXPECT_FALSE(copied.reencoded);
+        EXPECT_TRUE(test::sameBytes(test::readBytes(ziel), test::readBytes(photo)));
+        std::filesystem::remove(ziel);
+    }
+    // "1" is the smallest limit: a one-pixel picture that opens.
+    const ShrinkResult one = VerkleinereDatei(photo, dir.file("eins.jpg"), fields("1", "100"));
+    EXPECT_EQ(one.width, 1);
+    EXPECT_EQ(one.height, 1);
+}
+
+TEST(WindowShrink_Copy, FailedCopyThrowsItsReason)
+{
+    test::TempFolder dir;
+    const std::string ziel = dir.file("Komprimiert/klein_a.jpg");
+    EXPECT_EQ(
+        messageOf<ECopyError>([&] { VerkleinereDatei(test::testdata("edge/ljt_testorig.jpg"), ziel, fields("x", "200")); }),
+        "Datei \"" + ziel + "\" kann nicht erstellt werden. Das System kann den angegebenen Pfad nicht finden");
+}
+
+}  // namespace
+}  // namespace fotoschlank
