@@ -67,7 +67,7 @@ TEST(WindowShrink_Reading, TheLimitReadAfterDecodingCounts)
     const struct {
         const char* early;
         const char* later;
-    } cases[] = {{"300", "500"}, {"300", "5000"}, {"5000", "300"}, {"abc", "300"},
+    } cases[] = {{"300", "500"},  {"300", "5000"}, {"5000", "300"}, {"abc", "300"},
                  {"300", "0300"}, {"0", "300"},    {"-5", "300"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.early) + " -> " + c.later);
@@ -76,7 +76,8 @@ TEST(WindowShrink_Reading, TheLimitReadAfterDecodingCounts)
                                   [] { return std::string("100"); }};
         VerkleinereDatei(photo, dir.file("changing.jpg"), changing);
         VerkleinereDatei(photo, dir.file("steady.jpg"), fields(c.later, "100"));
-        EXPECT_TRUE(test::sameBytes(test::readBytes(dir.file("changing.jpg")), test::readBytes(dir.file("steady.jpg"))));
+        EXPECT_TRUE(
+            test::sameBytes(test::readBytes(dir.file("changing.jpg")), test::readBytes(dir.file("steady.jpg"))));
     }
     int reads = 0;
     const FieldTexts turnsInvalid{[&] { return std::string(++reads == 1 ? "300" : "3OO"); },
@@ -141,9 +142,9 @@ TEST(WindowShrink_Copy, FailedCopyThrowsItsReason)
 {
     test::TempFolder dir;
     const std::string ziel = dir.file("Komprimiert/klein_a.jpg");
-    EXPECT_EQ(
-        messageOf<ECopyError>([&] { VerkleinereDatei(test::testdata("edge/ljt_testorig.jpg"), ziel, fields("x", "200")); }),
-        "Datei \"" + ziel + "\" kann nicht erstellt werden. Das System kann den angegebenen Pfad nicht finden");
+    EXPECT_EQ(messageOf<ECopyError>(
+                  [&] { VerkleinereDatei(test::testdata("edge/ljt_testorig.jpg"), ziel, fields("x", "200")); }),
+              "Datei \"" + ziel + "\" kann nicht erstellt werden. Das System kann den angegebenen Pfad nicht finden");
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ inline ::testing::AssertionResult sameBytes(std::span<const std::uint8_t> actual
                                                  << ": " << int(actual[i]) << " instead of " << int(expected[i]);
     }
     if (actual.size() != expected.size())
-        return ::testing::AssertionFailure() << actual.size() << " bytes instead of " << expected.size()
-                                             << ", equal up to byte " << common;
+        return ::testing::AssertionFailure()
+               << actual.size() << " bytes instead of " << expected.size() << ", equal up to byte " << common;
     return ::testing::AssertionSuccess();
 }
 
