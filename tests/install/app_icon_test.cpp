@@ -45,7 +45,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    return fotoschlank::testing::runGuiTest<fotoschlank::AppIconTest>(argc, argv);
+    return fotoschlank::test::runGuiTest<fotoschlank::AppIconTest>(argc, argv);
 }
 
 #include "app_icon_test.moc"
