@@ -7,8 +7,9 @@
 # translation shows.
 #   scripts/check-package-in-chroot.sh [DEB] [CHROOT]
 set -euo pipefail
+deb=${1:+$(realpath "$1")}
 cd "$(dirname "$0")/.."
-deb=${1:-$(scripts/package.sh | tail -n 1)}
+deb=${deb:-$(scripts/package.sh | tail -n 1)}
 root=${2:-/tmp/fotoschlank-chroot}
 [ "$(id -u)" -eq 0 ] || { echo "Braucht root (chroot)." >&2; exit 1; }
 
