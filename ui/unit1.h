@@ -40,6 +40,46 @@ public:
     // The run with the window state Ordner, ZielOrdner and Stopp.
     BatchRun& run() { return *run_; }
 
+    // The controls by their role, for the tests and the start-up; the window
+    // owns them.
+    QListWidget* jpegList() const { return ListBox1; }
+    QFrame* rightPanel() const { return Panel1; }
+    QFrame* leftPanel() const { return Panel3; }
+    QFrame* chooserPanel() const { return Panel4; }
+    ShellComboBox* folderChooser() const { return ShellComboBox1; }
+    ShellListView* folderView() const { return ShellListView2; }
+    QLabel* sizeTargetLabel() const { return Label3; }
+    QLabel* pixelLimitLabel() const { return Label5; }
+    WrappingButton* infoButton() const { return Button1; }
+    QLabel* jpegCountLabel() const { return Label1; }
+    QLabel* statusLabel() const { return Label4; }
+    QPushButton* endButton() const { return Ende; }
+    QPushButton* startButton() const { return BuSchreibeJPGinListbox; }
+    QProgressBar* progressBar() const { return ProgressBar1; }
+    QToolButton* stopButton() const { return SBuSTOP; }
+    QLineEdit* pixelLimitEdit() const { return EditBildGroesse; }
+    QLineEdit* sizeTargetEdit() const { return EditDateiGroesse; }
+
+public slots:
+    void EndeClick();
+    void BuSchreibeJPGinListboxClick();
+    void Button1Click();
+    void ShellListView2DblClick();
+    void SBuSTOPClick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // The run's view of the window reads and writes the controls directly.
+    friend class Form1RunWindow;
+
+    void createLeftPanel();
+    void createRightPanel();
+    void setFocusOrder();
+    void alignPanels();
+
     // Controls, in the window's own order.
     QListWidget* ListBox1 = nullptr;
     QFrame* Panel1 = nullptr;
@@ -58,23 +98,6 @@ public:
     QToolButton* SBuSTOP = nullptr;
     QLineEdit* EditBildGroesse = nullptr;
     QLineEdit* EditDateiGroesse = nullptr;
-
-public slots:
-    void EndeClick();
-    void BuSchreibeJPGinListboxClick();
-    void Button1Click();
-    void ShellListView2DblClick();
-    void SBuSTOPClick();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    void createLeftPanel();
-    void createRightPanel();
-    void setFocusOrder();
-    void alignPanels();
 
     std::unique_ptr<Form1RunWindow> runWindow_;
     std::unique_ptr<BatchRun> run_;

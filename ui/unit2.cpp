@@ -36,10 +36,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent)
     resize(651, 438);
     move(807, 355);
     RichEdit1->setFocus();
-    FormCreate();
 }
-
-void TForm2::FormCreate() {}
 
 void TForm2::RichEdit1MouseDown()
 {

@@ -14,11 +14,14 @@ class TForm2 : public QWidget {
 public:
     explicit TForm2(QWidget* parent = nullptr);
 
-    RichEdit* RichEdit1 = nullptr;
+    // The text control, for the tests.
+    RichEdit* textEdit() const { return RichEdit1; }
 
 private slots:
-    void FormCreate();
     void RichEdit1MouseDown();
+
+private:
+    RichEdit* RichEdit1 = nullptr;
 };
 
 }  // namespace fotoschlank

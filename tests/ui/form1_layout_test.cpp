@@ -136,31 +136,31 @@ private slots:
 
     void coloursFontsAndFrames()
     {
-        QCOMPARE(background(form->Label4), silver);
-        QVERIFY(form->Label4->autoFillBackground());
-        QCOMPARE(form->Label4->alignment(), Qt::AlignCenter);
-        QCOMPARE(background(form->Label1), moneyGreen);
-        QVERIFY(form->Label1->autoFillBackground());
-        QCOMPARE(form->Label1->alignment(), Qt::AlignCenter);
-        QVERIFY(!form->Label3->autoFillBackground());
-        QVERIFY(!form->Label5->autoFillBackground());
+        QCOMPARE(background(form->statusLabel()), silver);
+        QVERIFY(form->statusLabel()->autoFillBackground());
+        QCOMPARE(form->statusLabel()->alignment(), Qt::AlignCenter);
+        QCOMPARE(background(form->jpegCountLabel()), moneyGreen);
+        QVERIFY(form->jpegCountLabel()->autoFillBackground());
+        QCOMPARE(form->jpegCountLabel()->alignment(), Qt::AlignCenter);
+        QVERIFY(!form->sizeTargetLabel()->autoFillBackground());
+        QVERIFY(!form->pixelLimitLabel()->autoFillBackground());
 
-        QCOMPARE(form->Button1->palette().color(QPalette::ButtonText), moneyGreen);
-        QVERIFY(form->Button1->font().bold());
-        QCOMPARE(form->Button1->font().family(), QStringLiteral("MS Sans Serif"));
-        QCOMPARE(form->Button1->font().pixelSize(), 13);
-        QVERIFY(!form->BuSchreibeJPGinListbox->font().bold());
+        QCOMPARE(form->infoButton()->palette().color(QPalette::ButtonText), moneyGreen);
+        QVERIFY(form->infoButton()->font().bold());
+        QCOMPARE(form->infoButton()->font().family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(form->infoButton()->font().pixelSize(), 13);
+        QVERIFY(!form->startButton()->font().bold());
 
-        for (QFrame* panel : {form->Panel1, form->Panel3, form->Panel4}) {
+        for (QFrame* panel : {form->rightPanel(), form->leftPanel(), form->chooserPanel()}) {
             QCOMPARE(panel->frameStyle(), int(QFrame::Panel | QFrame::Raised));
             QCOMPARE(panel->lineWidth(), 1);
         }
-        QCOMPARE(form->ProgressBar1->minimum(), 0);
-        QCOMPARE(form->ProgressBar1->maximum(), 100);
-        QCOMPARE(form->ProgressBar1->value(), 0);
-        QCOMPARE(form->EditBildGroesse->layoutDirection(), Qt::LeftToRight);
-        QCOMPARE(form->EditDateiGroesse->layoutDirection(), Qt::LeftToRight);
-        for (QPushButton* b : {form->BuSchreibeJPGinListbox, form->Ende, static_cast<QPushButton*>(form->Button1)}) {
+        QCOMPARE(form->progressBar()->minimum(), 0);
+        QCOMPARE(form->progressBar()->maximum(), 100);
+        QCOMPARE(form->progressBar()->value(), 0);
+        QCOMPARE(form->pixelLimitEdit()->layoutDirection(), Qt::LeftToRight);
+        QCOMPARE(form->sizeTargetEdit()->layoutDirection(), Qt::LeftToRight);
+        for (QPushButton* b : {form->startButton(), form->endButton(), static_cast<QPushButton*>(form->infoButton())}) {
             QVERIFY(!b->autoDefault());
             QVERIFY(!b->isDefault());
         }
@@ -169,51 +169,51 @@ private slots:
     void panelsFollowTheWindowSize()
     {
         form->resize(1200, 800);
-        QCOMPARE(form->Panel3->geometry(), QRect(0, 0, 233, 800));
-        QCOMPARE(form->Panel1->geometry(), QRect(233, 0, 967, 800));
-        QCOMPARE(form->Panel4->geometry(), QRect(1, 1, 965, 40));
-        QCOMPARE(form->ShellListView2->geometry(), QRect(1, 41, 965, 758));
-        QCOMPARE(form->ShellComboBox1->geometry(), QRect(8, 8, 425, 25));
-        QCOMPARE(form->Button1->geometry(), QRect(8, 344, 217, 81));
+        QCOMPARE(form->leftPanel()->geometry(), QRect(0, 0, 233, 800));
+        QCOMPARE(form->rightPanel()->geometry(), QRect(233, 0, 967, 800));
+        QCOMPARE(form->chooserPanel()->geometry(), QRect(1, 1, 965, 40));
+        QCOMPARE(form->folderView()->geometry(), QRect(1, 41, 965, 758));
+        QCOMPARE(form->folderChooser()->geometry(), QRect(8, 8, 425, 25));
+        QCOMPARE(form->infoButton()->geometry(), QRect(8, 344, 217, 81));
         form->showMaximized();
         QTest::qWait(50);
-        QCOMPARE(form->Panel3->width(), 233);
-        QCOMPARE(form->Panel1->geometry(), QRect(233, 0, form->width() - 233, form->height()));
+        QCOMPARE(form->leftPanel()->width(), 233);
+        QCOMPARE(form->rightPanel()->geometry(), QRect(233, 0, form->width() - 233, form->height()));
     }
 
     void focusStartsInTheChooserAndTabsInOrder()
     {
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        const QList<QWidget*> order = {form->ShellComboBox1,   form->ShellListView2, form->BuSchreibeJPGinListbox,
-                                       form->Button1,          form->Ende,           form->EditBildGroesse,
-                                       form->EditDateiGroesse, form->ShellComboBox1};
+        const QList<QWidget*> order = {form->folderChooser(),  form->folderView(),   form->startButton(),
+                                       form->infoButton(),     form->endButton(),    form->pixelLimitEdit(),
+                                       form->sizeTargetEdit(), form->folderChooser()};
         QVERIFY(holdsFocus(order[0]));
         for (qsizetype i = 1; i < order.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QVERIFY2(holdsFocus(order[i]), qPrintable(QStringLiteral("step %1").arg(i)));
         }
-        QCOMPARE(form->ListBox1->focusPolicy(), Qt::NoFocus);
-        QCOMPARE(form->SBuSTOP->focusPolicy(), Qt::NoFocus);
-        QCOMPARE(form->ProgressBar1->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(form->jpegList()->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(form->stopButton()->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(form->progressBar()->focusPolicy(), Qt::NoFocus);
     }
 
     void enterPressesNoButton()
     {
         bool ran = false;
-        connect(form->BuSchreibeJPGinListbox, &QPushButton::clicked, [&] { ran = true; });
+        connect(form->startButton(), &QPushButton::clicked, [&] { ran = true; });
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        form->EditBildGroesse->setFocus();
-        QTest::keyClick(form->EditBildGroesse, Qt::Key_Return);
-        QTest::keyClick(form->EditBildGroesse, Qt::Key_Escape);
+        form->pixelLimitEdit()->setFocus();
+        QTest::keyClick(form->pixelLimitEdit(), Qt::Key_Return);
+        QTest::keyClick(form->pixelLimitEdit(), Qt::Key_Escape);
         QVERIFY(!ran);
         QVERIFY(form->isVisible());
     }
 
     void stopButtonShowsTheStopPicture()
     {
-        QCOMPARE(form->SBuSTOP->iconSize(), QSize(41, 41));
+        QCOMPARE(form->stopButton()->iconSize(), QSize(41, 41));
         const QImage picture = stopPicture().toImage().convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(picture.size(), QSize(41, 41));
         for (const QPoint corner : {QPoint(0, 0), QPoint(40, 0), QPoint(0, 40), QPoint(40, 40)})
@@ -238,28 +238,28 @@ private slots:
         for (const char* name : {"Foto.JPG", "foto.jpeg", "scan.jpg.bak", "bild.jpgx"})
             QVERIFY(QFile(dir.filePath(QString::fromUtf8(name))).open(QIODevice::WriteOnly));
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Urlaub.jpg")));
-        form->ShellListView2->showFolder(dir.path());
-        QCOMPARE(form->Label1->text(), QStringLiteral("Anzahl der JPG-Dateien:"));
-        emit form->ShellListView2->dblClick();
-        QCOMPARE(form->Label1->text(), QStringLiteral("Anzahl der JPG-Dateien = 4"));
-        form->ShellListView2->showFolder(dir.filePath(QStringLiteral("Urlaub.jpg")));
-        emit form->ShellComboBox1->change();
-        QCOMPARE(form->Label1->text(), QStringLiteral("Anzahl der JPG-Dateien = 0"));
+        form->folderView()->showFolder(dir.path());
+        QCOMPARE(form->jpegCountLabel()->text(), QStringLiteral("Anzahl der JPG-Dateien:"));
+        emit form->folderView()->dblClick();
+        QCOMPARE(form->jpegCountLabel()->text(), QStringLiteral("Anzahl der JPG-Dateien = 4"));
+        form->folderView()->showFolder(dir.filePath(QStringLiteral("Urlaub.jpg")));
+        emit form->folderChooser()->change();
+        QCOMPARE(form->jpegCountLabel()->text(), QStringLiteral("Anzahl der JPG-Dateien = 0"));
     }
 
     void infoButtonShowsOneInfoWindow()
     {
         QVERIFY(!info->isVisible());
-        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QTest::mouseClick(form->infoButton(), Qt::LeftButton);
         QVERIFY(info->isVisible());
-        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QTest::mouseClick(form->infoButton(), Qt::LeftButton);
         QVERIFY(info->isVisible());
         QCOMPARE(QApplication::topLevelWidgets().count(info.get()), 1);
     }
 
     void endeClosesTheWindow()
     {
-        QTest::mouseClick(form->Ende, Qt::LeftButton);
+        QTest::mouseClick(form->endButton(), Qt::LeftButton);
         QVERIFY(!form->isVisible());
     }
 
@@ -268,23 +268,23 @@ private:
     {
         const std::map<QString, QWidget*> controls = {
             {"Form1", form.get()},
-            {"ListBox1", form->ListBox1},
-            {"Panel1", form->Panel1},
-            {"Panel3", form->Panel3},
-            {"Panel4", form->Panel4},
-            {"ShellComboBox1", form->ShellComboBox1},
-            {"ShellListView2", form->ShellListView2},
-            {"Label3", form->Label3},
-            {"Label5", form->Label5},
-            {"Button1", form->Button1},
-            {"Label1", form->Label1},
-            {"Label4", form->Label4},
-            {"Ende", form->Ende},
-            {"BuSchreibeJPGinListbox", form->BuSchreibeJPGinListbox},
-            {"ProgressBar1", form->ProgressBar1},
-            {"SBuSTOP", form->SBuSTOP},
-            {"EditBildGroesse", form->EditBildGroesse},
-            {"EditDateiGroesse", form->EditDateiGroesse},
+            {"ListBox1", form->jpegList()},
+            {"Panel1", form->rightPanel()},
+            {"Panel3", form->leftPanel()},
+            {"Panel4", form->chooserPanel()},
+            {"ShellComboBox1", form->folderChooser()},
+            {"ShellListView2", form->folderView()},
+            {"Label3", form->sizeTargetLabel()},
+            {"Label5", form->pixelLimitLabel()},
+            {"Button1", form->infoButton()},
+            {"Label1", form->jpegCountLabel()},
+            {"Label4", form->statusLabel()},
+            {"Ende", form->endButton()},
+            {"BuSchreibeJPGinListbox", form->startButton()},
+            {"ProgressBar1", form->progressBar()},
+            {"SBuSTOP", form->stopButton()},
+            {"EditBildGroesse", form->pixelLimitEdit()},
+            {"EditDateiGroesse", form->sizeTargetEdit()},
         };
         const auto it = controls.find(name);
         return it == controls.end() ? nullptr : it->second;

@@ -69,7 +69,7 @@ private slots:
         QVERIFY(dir->isValid());
         statuses.clear();
         bars.clear();
-        connect(form->ProgressBar1, &QProgressBar::valueChanged, [this](int v) { bars.push_back(v); });
+        connect(form->progressBar(), &QProgressBar::valueChanged, [this](int v) { bars.push_back(v); });
     }
     void cleanup()
     {
@@ -91,14 +91,14 @@ private slots:
         put(edge + "immich_portrait-orientation-6.jpg", "grau.jpg");
         put(edge + "ljt_testorig.jpg", "notiz.txt");
         showFolder();
-        form->EditBildGroesse->setText(QStringLiteral("800"));
-        form->EditDateiGroesse->setText(QStringLiteral("100"));
+        form->pixelLimitEdit()->setText(QStringLiteral("800"));
+        form->sizeTargetEdit()->setText(QStringLiteral("100"));
         QMap<QString, QByteArray> before;
         for (const QString& name : QDir(dir->path()).entryList(QDir::Files))
             before[name] = QCryptographicHash::hash(contents(dir->filePath(name)), QCryptographicHash::Sha256);
 
         BoxAnswerer answerer;
-        QTest::mouseClick(form->BuSchreibeJPGinListbox, Qt::LeftButton);
+        QTest::mouseClick(form->startButton(), Qt::LeftButton);
 
         QCOMPARE(answerer.seen().size(), size_t(1));
         QCOMPARE(answerer.seen()[0].text, QStringLiteral("Die Dateien wurden komprimiert."));
@@ -117,12 +117,13 @@ private slots:
         for (auto it = before.cbegin(); it != before.cend(); ++it)
             QCOMPARE(QCryptographicHash::hash(contents(dir->filePath(it.key())), QCryptographicHash::Sha256),
                      it.value());
-        QCOMPARE(form->Label4->text(), QStringLiteral("Fertig!"));
-        QCOMPARE(form->Label4->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
-        QCOMPARE(form->ProgressBar1->value(), 0);
-        QVERIFY(!form->SBuSTOP->isVisible());
-        QCOMPARE(form->ListBox1->count(), 5);
-        QVERIFY(!form->ListBox1->isVisible());
+        QCOMPARE(form->statusLabel()->text(), QStringLiteral("Fertig!"));
+        QCOMPARE(form->statusLabel()->palette().color(QPalette::Window),
+                 QApplication::palette().color(QPalette::Button));
+        QCOMPARE(form->progressBar()->value(), 0);
+        QVERIFY(!form->stopButton()->isVisible());
+        QCOMPARE(form->jpegList()->count(), 5);
+        QVERIFY(!form->jpegList()->isVisible());
     }
 
     void statusAndProgressBetweenFiles()
@@ -132,7 +133,7 @@ private slots:
         showFolder();
         watchStatus();
         BoxAnswerer answerer;
-        QTest::mouseClick(form->BuSchreibeJPGinListbox, Qt::LeftButton);
+        QTest::mouseClick(form->startButton(), Qt::LeftButton);
 
         QCOMPARE(bars, (std::vector<int>{8, 16, 25, 33, 41, 49, 58, 66, 75, 83, 91, 0}));
         std::vector<QString> expected;
@@ -164,9 +165,9 @@ private slots:
             put(testdata + "/edge/ljt_testorig.jpg", QString::fromUtf8(name));
         showFolder();
         atStatus(QStringLiteral("Bin am Arbeiten! (%1/4)").arg(atPass),
-                 [this] { QTest::mouseClick(form->SBuSTOP, Qt::LeftButton); });
+                 [this] { QTest::mouseClick(form->stopButton(), Qt::LeftButton); });
         BoxAnswerer answerer({answer});
-        QTest::mouseClick(form->BuSchreibeJPGinListbox, Qt::LeftButton);
+        QTest::mouseClick(form->startButton(), Qt::LeftButton);
 
         QCOMPARE(answerer.seen().size(), size_t(1));
         const QString target = dir->filePath(QStringLiteral("Komprimiert"));
@@ -177,10 +178,11 @@ private slots:
             QCOMPARE(QDir(target).entryList(QDir::Files), outputs);
         for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.txt"})
             QVERIFY(QFile::exists(dir->filePath(QString::fromUtf8(name))));
-        QCOMPARE(form->Label4->text(), QStringLiteral("Fertig!"));
-        QCOMPARE(form->Label4->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
-        QCOMPARE(form->ProgressBar1->value(), 0);
-        QVERIFY(!form->SBuSTOP->isVisible());
+        QCOMPARE(form->statusLabel()->text(), QStringLiteral("Fertig!"));
+        QCOMPARE(form->statusLabel()->palette().color(QPalette::Window),
+                 QApplication::palette().color(QPalette::Button));
+        QCOMPARE(form->progressBar()->value(), 0);
+        QVERIFY(!form->stopButton()->isVisible());
         QVERIFY(form->run().Stopp);
     }
 
@@ -195,7 +197,7 @@ private slots:
             QDir(dir->path()).mkdir(QStringLiteral("b.jpg"));
         });
         BoxAnswerer answerer;
-        QTest::mouseClick(form->BuSchreibeJPGinListbox, Qt::LeftButton);
+        QTest::mouseClick(form->startButton(), Qt::LeftButton);
 
         QCOMPARE(answerer.seen().size(), size_t(1));
         QCOMPARE(answerer.seen()[0].text, QStringLiteral("Dateizugriff verweigert."));
@@ -203,7 +205,7 @@ private slots:
         expectFailedPass(QStringLiteral("Bin am Arbeiten! (2/3)"), 33);
         QVERIFY(QFile::exists(dir->filePath("Komprimiert/klein_a.jpg")));
         QVERIFY(!QFile::exists(dir->filePath("Komprimiert/klein_c.jpg")));
-        QCOMPARE(form->ListBox1->count(), 3);
+        QCOMPARE(form->jpegList()->count(), 3);
         QVERIFY(form->isVisible());
     }
 
@@ -213,7 +215,7 @@ private slots:
         put(testdata + "/edge/ljt_testorig.jpg", "z.jpg");
         showFolder();
         BoxAnswerer answerer;
-        QTest::mouseClick(form->BuSchreibeJPGinListbox, Qt::LeftButton);
+        QTest::mouseClick(form->startButton(), Qt::LeftButton);
         QCOMPARE(answerer.seen().size(), size_t(1));
         QCOMPARE(answerer.seen()[0].text, QStringLiteral("Dateizugriff verweigert."));
         expectFailedPass(QStringLiteral("Bin am Arbeiten! (1/2)"), 0);
@@ -226,30 +228,30 @@ private slots:
         put(testdata + "/edge/ljt_testorig.jpg", "Komprimiert");
         showFolder();
         BoxAnswerer answerer;
-        QTest::mouseClick(form->BuSchreibeJPGinListbox, Qt::LeftButton);
+        QTest::mouseClick(form->startButton(), Qt::LeftButton);
         QCOMPARE(answerer.seen().size(), size_t(1));
         QCOMPARE(answerer.seen()[0].text,
                  QStringLiteral("Es gab ein Problem beim Erstellen des Ordners für die neuen Bilddateien!"));
         QCOMPARE(answerer.seen()[0].icon, QMessageBox::NoIcon);
         expectFailedPass(QStringLiteral("Bin am Arbeiten! (0/2)"), 0);
-        QCOMPARE(form->ListBox1->count(), 0);
+        QCOMPARE(form->jpegList()->count(), 0);
     }
 
     void virtualFolderCannotHoldTheOutput()
     {
-        form->ShellListView2->showFolder(QStringLiteral("Computer"));
-        QCOMPARE(form->ShellComboBox1->path(), QStringLiteral("Computer"));
+        form->folderView()->showFolder(QStringLiteral("Computer"));
+        QCOMPARE(form->folderChooser()->path(), QStringLiteral("Computer"));
         const QString working = QDir::currentPath();
         QVERIFY(QDir::setCurrent(dir->path()));
         BoxAnswerer answerer;
-        QTest::mouseClick(form->BuSchreibeJPGinListbox, Qt::LeftButton);
+        QTest::mouseClick(form->startButton(), Qt::LeftButton);
         QDir::setCurrent(working);
         QCOMPARE(answerer.seen().size(), size_t(1));
         QCOMPARE(answerer.seen()[0].text, QStringLiteral("Verzeichnis kann nicht erstellt werden."));
         QCOMPARE(answerer.seen()[0].icon, QMessageBox::Critical);
         QVERIFY(QDir(dir->path()).isEmpty());
-        QVERIFY(form->Label4->text().startsWith(QStringLiteral("Bin am Arbeiten! (0/")));
-        QVERIFY(form->SBuSTOP->isVisible());
+        QVERIFY(form->statusLabel()->text().startsWith(QStringLiteral("Bin am Arbeiten! (0/")));
+        QVERIFY(form->stopButton()->isVisible());
     }
 
     void startClickDuringARunDoesNothing()
@@ -259,9 +261,9 @@ private slots:
         showFolder();
         watchStatus();
         atStatus(QStringLiteral("Bin am Arbeiten! (2/3)"),
-                 [this] { QTest::mouseClick(form->BuSchreibeJPGinListbox, Qt::LeftButton); });
+                 [this] { QTest::mouseClick(form->startButton(), Qt::LeftButton); });
         BoxAnswerer answerer;
-        QTest::mouseClick(form->BuSchreibeJPGinListbox, Qt::LeftButton);
+        QTest::mouseClick(form->startButton(), Qt::LeftButton);
         QCOMPARE(answerer.seen().size(), size_t(1));
         QCOMPARE(answerer.seen()[0].text, QStringLiteral("Die Dateien wurden komprimiert."));
         QCOMPARE(bars, (std::vector<int>{33, 66, 0}));
@@ -285,12 +287,12 @@ private slots:
         bool stayedOpen = false;
         atStatus(QStringLiteral("Bin am Arbeiten! (2/3)"), [&] {
             if (alsoStop)
-                QTest::mouseClick(form->SBuSTOP, Qt::LeftButton);
+                QTest::mouseClick(form->stopButton(), Qt::LeftButton);
             form->close();
             stayedOpen = form->isVisible();
         });
         BoxAnswerer answerer({QStringLiteral("&Ja")});
-        QTest::mouseClick(form->BuSchreibeJPGinListbox, Qt::LeftButton);
+        QTest::mouseClick(form->startButton(), Qt::LeftButton);
 
         QVERIFY(stayedOpen);
         QVERIFY(answerer.seen().empty());  // neither the question nor the completion message waited
@@ -298,7 +300,7 @@ private slots:
         const QStringList outputs = QDir(dir->filePath("Komprimiert")).entryList(QDir::Files);
         QCOMPARE(outputs,
                  alsoStop ? QStringList{"klein_a.jpg"} : QStringList({"klein_a.jpg", "klein_b.jpg", "klein_c.jpg"}));
-        QCOMPARE(form->Label4->text(), QStringLiteral("Fertig!"));
+        QCOMPARE(form->statusLabel()->text(), QStringLiteral("Fertig!"));
     }
 
 private:
@@ -310,8 +312,8 @@ private:
 
     void showFolder()
     {
-        form->ShellListView2->showFolder(dir->path());
-        QCOMPARE(form->ShellComboBox1->path(), dir->path());
+        form->folderView()->showFolder(dir->path());
+        QCOMPARE(form->folderChooser()->path(), dir->path());
     }
 
     // Records each new status text that shows while events are handled.
@@ -320,7 +322,7 @@ private:
         watcher = std::make_unique<QTimer>();
         watcher->setInterval(0);
         connect(watcher.get(), &QTimer::timeout, [this] {
-            const QString now = form->Label4->text();
+            const QString now = form->statusLabel()->text();
             if (statuses.empty() || statuses.back() != now)
                 statuses.push_back(now);
             for (auto& [text, action] : actions) {
@@ -345,10 +347,10 @@ private:
 
     void expectFailedPass(const QString& status, int bar)
     {
-        QCOMPARE(form->Label4->text(), status);
-        QCOMPARE(form->Label4->palette().color(QPalette::Window), red);
-        QCOMPARE(form->ProgressBar1->value(), bar);
-        QVERIFY(form->SBuSTOP->isVisible());
+        QCOMPARE(form->statusLabel()->text(), status);
+        QCOMPARE(form->statusLabel()->palette().color(QPalette::Window), red);
+        QCOMPARE(form->progressBar()->value(), bar);
+        QVERIFY(form->stopButton()->isVisible());
         QVERIFY(!form->run().running());
     }
 

@@ -58,8 +58,8 @@ private slots:
         for (const char* line : expectedLines)
             lines << QString::fromUtf8(line);
         QCOMPARE(lines.size(), 27);
-        QCOMPARE(form->RichEdit1->toPlainText(), lines.join(QLatin1Char('\n')));
-        QCOMPARE(form->RichEdit1->document()->blockCount(), 27);
+        QCOMPARE(form->textEdit()->toPlainText(), lines.join(QLatin1Char('\n')));
+        QCOMPARE(form->textEdit()->document()->blockCount(), 27);
     }
 
     void windowAndTextControlAsDesigned()
@@ -68,7 +68,7 @@ private slots:
         QCOMPARE(form->windowTitle(), QStringLiteral("Informationen zum Programm"));
         QCOMPARE(form->size(), QSize(651, 438));
         QCOMPARE(form->pos(), QPoint(807, 355));
-        RichEdit* edit = form->RichEdit1;
+        RichEdit* edit = form->textEdit();
         QCOMPARE(edit->font().family(), QStringLiteral("Times New Roman"));
         QCOMPARE(edit->font().pixelSize(), 16);
         QVERIFY(!edit->isReadOnly());
@@ -96,9 +96,9 @@ private slots:
         QFETCH(Qt::MouseButton, button);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QTest::mousePress(form->RichEdit1->viewport(), button, {}, QPoint(40, 40));
+        QTest::mousePress(form->textEdit()->viewport(), button, {}, QPoint(40, 40));
         QVERIFY(!form->isVisible());
-        QTest::mouseRelease(form->RichEdit1->viewport(), button, {}, QPoint(40, 40));
+        QTest::mouseRelease(form->textEdit()->viewport(), button, {}, QPoint(40, 40));
     }
 
     void scrollBarAndWheelDoNotHide()
@@ -106,13 +106,13 @@ private slots:
         form->resize(400, 200);  // taller text than window: the scroll bar shows
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QScrollBar* bar = form->RichEdit1->verticalScrollBar();
+        QScrollBar* bar = form->textEdit()->verticalScrollBar();
         QVERIFY(bar->isVisible());
         QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 5));
         QVERIFY(form->isVisible());
         QVERIFY(bar->value() > 0);
 
-        QWidget* viewport = form->RichEdit1->viewport();
+        QWidget* viewport = form->textEdit()->viewport();
         const QPointF at(40, 40);
         QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
@@ -126,13 +126,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->RichEdit1));
-        QTest::keyClick(form->RichEdit1, Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClicks(form->RichEdit1, QStringLiteral("Neu"));
-        QTest::mouseClick(form->RichEdit1->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->textEdit()));
+        QTest::keyClick(form->textEdit(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(form->textEdit(), QStringLiteral("Neu"));
+        QTest::mouseClick(form->textEdit()->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
         QVERIFY(!form->isVisible());
         form->show();
-        QVERIFY(form->RichEdit1->toPlainText().endsWith(QStringLiteral("MITTEILEN.Neu")));
+        QVERIFY(form->textEdit()->toPlainText().endsWith(QStringLiteral("MITTEILEN.Neu")));
     }
 
     void closeBoxOnlyHides()
@@ -141,7 +141,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         QVERIFY(form->close());
         QVERIFY(!form->isVisible());
-        QCOMPARE(form->RichEdit1->document()->blockCount(), 27);
+        QCOMPARE(form->textEdit()->document()->blockCount(), 27);
     }
 
 private:
