@@ -5,11 +5,15 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFont>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
@@ -18,6 +22,7 @@
 
 #include "run/batch_run.h"
 #include "ui/error_box.h"
+#include "ui/folder_choice.h"
 #include "ui/form1_run_window.h"
 #include "ui/message_boxes.h"
 #include "ui/shell/jpeg_count.h"
@@ -25,6 +30,7 @@
 #include "ui/shell/shell_list_view.h"
 #include "ui/stop_picture.h"
 #include "ui/unit2.h"
+#include "ui/window_fonts.h"
 #include "ui/wrapping_button.h"
 
 namespace fotoschlank {
@@ -78,6 +84,8 @@ QLineEdit* makeEdit(const QString& text, const QRect& geometry, QWidget* parent)
 {
     auto* edit = new QLineEdit(text, parent);
     edit->setLayoutDirection(Qt::LeftToRight);
+    // A folder dropped on a number field is meant for the window.
+    edit->setAcceptDrops(false);
     edit->setGeometry(geometry);
     return edit;
 }
@@ -87,9 +95,7 @@ QLineEdit* makeEdit(const QString& text, const QRect& geometry, QWidget* parent)
 TForm1::TForm1(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("Fotoschlank Version 1.2"));
-    QFont formFont(QStringLiteral("MS Sans Serif"));
-    formFont.setPixelSize(13);
-    setFont(formFont);
+    setFont(windowFont());
     setAutoFillBackground(true);
 
     ListBox1 = new QListWidget(this);
@@ -114,6 +120,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     // Client area 680 x 431 (outer 688 x 458 with a frame) at 952, 175.
     resize(680, 431);
     move(952, 175);
+    setMinimumSize(smallestWholeSize());
+    setAcceptDrops(true);
     alignPanels();
     ShellComboBox1->setFocus();
 }
@@ -192,6 +200,56 @@ void TForm1::alignPanels()
     const int inner = std::max(0, Panel1->width() - 2);
     Panel4->setGeometry(1, 1, inner, topPanelHeight);
     ShellListView2->setGeometry(1, 1 + topPanelHeight, inner, std::max(0, Panel1->height() - 2 - topPanelHeight));
+}
+
+// The left panel with every control whole and the margin below the last one
+// that the layout gives it; beside it the folder view with its column headers
+// at their natural widths.
+QSize TForm1::smallestWholeSize() const
+{
+    QRect leftControls;
+    for (const QWidget* control : Panel3->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        leftControls |= control->geometry();
+    constexpr int bottomMargin = 6;
+    const QHeaderView* header = ShellListView2->header();
+    int headers = 0;
+    for (int section = 0; section < header->count(); ++section)
+        headers += header->sectionSizeHint(section);
+    const int viewFrames = 2 * (Panel1->frameWidth() + ShellListView2->frameWidth());
+    return {leftPanelWidth + viewFrames + headers, std::max(leftControls.bottom() + 1 + bottomMargin,
+                                                            topPanelHeight + viewFrames + header->sizeHint().height())};
+}
+
+void TForm1::chooseFolder(const QString& path)
+{
+    ShellListView2->showFolder(path);
+    ShellListView2DblClick();
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (run_->running() || event->mimeData() == nullptr)
+        return;
+    // A local item that is no readable folder is taken too, to say why.
+    const FolderChoice choice = folderFromDrop(*event->mimeData());
+    if (!choice.folder.isEmpty() || !choice.problem.isEmpty())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    if (run_->running() || event->mimeData() == nullptr)
+        return;
+    const FolderChoice choice = folderFromDrop(*event->mimeData());
+    if (choice.folder.isEmpty() && choice.problem.isEmpty())
+        return;
+    event->acceptProposedAction();
+    guarded([this, &choice] {
+        if (choice.problem.isEmpty())
+            chooseFolder(choice.folder);
+        else
+            showOkBox(QMessageBox::Warning, choice.problem);
+    });
 }
 
 void TForm1::resizeEvent(QResizeEvent* event)

@@ -37,6 +37,11 @@ public:
     // The info window that Button1 shows.
     void setInfoWindow(TForm2* form2);
 
+    // Shows a folder in chooser and view and counts its JPEGs, as when the
+    // user picks it in the chooser (a folder named on the command line or
+    // dropped on the window).
+    void chooseFolder(const QString& path);
+
     // The run with the window state Ordner, ZielOrdner and Stopp.
     BatchRun& run() { return *run_; }
 
@@ -70,6 +75,10 @@ public slots:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // A folder, or a file for the folder it is in, dropped from a file
+    // manager; refused during a run.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // The run's view of the window reads and writes the controls directly.
@@ -79,6 +88,7 @@ private:
     void createRightPanel();
     void setFocusOrder();
     void alignPanels();
+    QSize smallestWholeSize() const;
 
     // Controls, in the window's own order.
     QListWidget* ListBox1 = nullptr;

@@ -5,21 +5,18 @@
 
 #include "ui/info_text.h"
 #include "ui/rich_edit.h"
+#include "ui/window_fonts.h"
 
 namespace fotoschlank {
 
 TForm2::TForm2(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("Informationen zum Programm"));
-    QFont formFont(QStringLiteral("MS Sans Serif"));
-    formFont.setPixelSize(11);
-    setFont(formFont);
+    setFont(infoWindowFont());
 
     RichEdit1 = new RichEdit(this);
     RichEdit1->setAcceptRichText(false);
-    QFont textFont(QStringLiteral("Times New Roman"));
-    textFont.setPixelSize(16);
-    RichEdit1->setFont(textFont);
+    RichEdit1->setFont(infoTextFont());
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);

@@ -9,6 +9,16 @@ namespace fotoschlank {
 
 WrappingButton::WrappingButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
 
+QRect WrappingButton::captionRect() const
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const int margin = style()->pixelMetric(QStyle::PM_ButtonMargin, &option, this);
+    return style()
+        ->subElementRect(QStyle::SE_PushButtonContents, &option, this)
+        .adjusted(margin / 2, 0, -margin / 2, 0);
+}
+
 void WrappingButton::paintEvent(QPaintEvent*)
 {
     QStylePainter painter(this);
@@ -16,12 +26,7 @@ void WrappingButton::paintEvent(QPaintEvent*)
     initStyleOption(&option);
     option.text.clear();
     painter.drawControl(QStyle::CE_PushButton, option);
-
-    const int margin = style()->pixelMetric(QStyle::PM_ButtonMargin, &option, this);
-    QRect textRect = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
-    textRect.adjust(margin / 2, 0, -margin / 2, 0);
-    painter.drawItemText(textRect, Qt::AlignCenter | Qt::TextWordWrap, palette(), isEnabled(), text(),
-                         QPalette::ButtonText);
+    painter.drawItemText(captionRect(), captionFlags, palette(), isEnabled(), text(), QPalette::ButtonText);
 }
 
 }  // namespace fotoschlank

@@ -12,6 +12,11 @@ class WrappingButton : public QPushButton {
 public:
     explicit WrappingButton(const QString& text, QWidget* parent = nullptr);
 
+    // Where the wrapped caption is drawn, inside the button's frame and margins.
+    QRect captionRect() const;
+
+    static constexpr int captionFlags = Qt::AlignCenter | Qt::TextWordWrap;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 };

@@ -16,7 +16,7 @@
 #include <QTest>
 #include <QTimer>
 
-namespace fotoschlank::testing {
+namespace fotoschlank::test {
 
 struct SeenBox {
     QString title;
@@ -87,4 +87,4 @@ private:
     QTimer timer_;
 };
 
-}  // namespace fotoschlank::testing
+}  // namespace fotoschlank::test

@@ -6,17 +6,25 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "tests/support/gui_test_main.h"
+#include "ui/rich_edit.h"
 #include "ui/shell/shell_combo_box.h"
 #include "ui/shell/shell_list_view.h"
 #include "ui/stop_picture.h"
@@ -58,8 +66,9 @@ private slots:
         QCOMPARE(form->windowTitle(), QStringLiteral("Fotoschlank Version 1.2"));
         QCOMPARE(form->pos(), QPoint(952, 175));
         QCOMPARE(form->size(), QSize(680, 431));
-        QCOMPARE(form->font().family(), QStringLiteral("MS Sans Serif"));
-        QCOMPARE(form->font().pixelSize(), 13);
+        // Arial's widths, as the layout's captions were measured in.
+        QCOMPARE(QFontInfo(form->font()).family(), QStringLiteral("Liberation Sans"));
+        QCOMPARE(QFontInfo(form->font()).pixelSize(), 13);
         QCOMPARE(background(form.get()), QApplication::palette().color(QPalette::Button));
     }
 
@@ -147,8 +156,9 @@ private slots:
 
         QCOMPARE(form->infoButton()->palette().color(QPalette::ButtonText), moneyGreen);
         QVERIFY(form->infoButton()->font().bold());
-        QCOMPARE(form->infoButton()->font().family(), QStringLiteral("MS Sans Serif"));
-        QCOMPARE(form->infoButton()->font().pixelSize(), 13);
+        QCOMPARE(QFontInfo(form->infoButton()->font()).family(), QStringLiteral("Liberation Sans"));
+        QCOMPARE(QFontInfo(form->infoButton()->font()).pixelSize(), 13);
+        QVERIFY(QFontInfo(form->infoButton()->font()).bold());
         QVERIFY(!form->startButton()->font().bold());
 
         for (QFrame* panel : {form->rightPanel(), form->leftPanel(), form->chooserPanel()}) {
@@ -164,6 +174,94 @@ private slots:
             QVERIFY(!b->autoDefault());
             QVERIFY(!b->isDefault());
         }
+    }
+
+    // Each caption inside its control, or before its neighbour, with a few
+    // pixels to spare, measured in the font the control really has.
+    void captionsFitTheirControls()
+    {
+        constexpr int spare = 3;
+        const auto advance = [](const QWidget* w, const QString& text) {
+            return QFontMetrics(w->font()).horizontalAdvance(text);
+        };
+        QLabel* pixel = form->pixelLimitLabel();
+        QLabel* size = form->sizeTargetLabel();
+        QCOMPARE(pixel->width(), advance(pixel, pixel->text()));
+        QVERIFY2(pixel->geometry().right() + spare < form->pixelLimitEdit()->x(),
+                 qPrintable(QStringLiteral("Pixel label ends at %1").arg(pixel->geometry().right())));
+        QVERIFY(pixel->geometry().bottom() < form->leftPanel()->height());
+        QCOMPARE(size->width(), advance(size, size->text()));
+        const int panelInside = form->leftPanel()->width() - form->leftPanel()->frameWidth();
+        QVERIFY2(size->geometry().right() + spare < panelInside,
+                 qPrintable(QStringLiteral("size label ends at %1").arg(size->geometry().right())));
+        QVERIFY(size->geometry().bottom() < form->sizeTargetEdit()->y());
+        QVERIFY(pixel->geometry().bottom() < size->y());
+
+        // Buttons: what the style needs around the caption.
+        for (QPushButton* button : {form->startButton(), form->endButton()}) {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            const QSize text = QFontMetrics(button->font()).size(Qt::TextShowMnemonic, button->text());
+            const QSize needed = button->style()->sizeFromContents(QStyle::CT_PushButton, &option, text, button);
+            QVERIFY2(
+                needed.width() + spare <= button->width() && needed.height() <= button->height(),
+                qPrintable(
+                    QStringLiteral("%1 needs %2 x %3").arg(button->text()).arg(needed.width()).arg(needed.height())));
+        }
+
+        // The fixed labels with the longest texts they show.
+        const std::pair<QLabel*, QString> fixed[] = {
+            {form->statusLabel(), QStringLiteral("Bin am Arbeiten! (9999/9999)")},
+            {form->jpegCountLabel(), QStringLiteral("Anzahl der JPG-Dateien = 99999")},
+        };
+        for (const auto& [label, text] : fixed) {
+            const QSize needed = QFontMetrics(label->font()).size(0, text);
+            QVERIFY2(needed.width() + 2 * spare <= label->width() && needed.height() <= label->height(),
+                     qPrintable(text));
+        }
+
+        // The info button's bold caption, wrapped at words, inside its margins.
+        WrappingButton* button = form->infoButton();
+        const QRect room = button->captionRect();
+        const QRect used =
+            QFontMetrics(button->font()).boundingRect(room, WrappingButton::captionFlags, button->text());
+        QVERIFY2(room.contains(used), qPrintable(QStringLiteral("caption %1 x %2 in %3 x %4")
+                                                     .arg(used.width())
+                                                     .arg(used.height())
+                                                     .arg(room.width())
+                                                     .arg(room.height())));
+        QVERIFY(used.width() + 2 * spare <= room.width());
+    }
+
+    void shrinksOnlyUntilTheLeftPanelIsWhole()
+    {
+        form->resize(100, 100);
+        QTest::qWait(20);
+        QCOMPARE(form->size(), form->minimumSize());
+        QVERIFY(form->width() < 680);
+        QFrame* left = form->leftPanel();
+        QCOMPARE(left->geometry(), QRect(0, 0, 233, form->height()));
+        for (const QWidget* control : left->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            QVERIFY2(left->rect().contains(control->geometry()), qPrintable(control->objectName()));
+        QCOMPARE(form->infoButton()->geometry(), QRect(8, 344, 217, 81));
+        QVERIFY(form->infoButton()->geometry().bottom() < left->height() - left->frameWidth());
+
+        // The folder view: its whole header row, and room for every column's caption.
+        ShellListView* view = form->folderView();
+        const QHeaderView* header = view->header();
+        QVERIFY(header->isVisible());
+        QVERIFY(header->height() >= header->sizeHint().height());
+        QVERIFY(view->viewport()->y() >= header->geometry().bottom());
+        int captions = 0;
+        for (int section = 0; section < header->count(); ++section)
+            captions += header->sectionSizeHint(section);
+        QVERIFY(header->count() >= 4);
+        QVERIFY2(header->width() >= captions, qPrintable(QStringLiteral("%1 < %2").arg(header->width()).arg(captions)));
+        QVERIFY(form->rightPanel()->geometry().right() < form->width());
+
+        form->resize(900, 600);
+        QCOMPARE(form->size(), QSize(900, 600));
     }
 
     void panelsFollowTheWindowSize()
@@ -255,6 +353,39 @@ private slots:
         QTest::mouseClick(form->infoButton(), Qt::LeftButton);
         QVERIFY(info->isVisible());
         QCOMPARE(QApplication::topLevelWidgets().count(info.get()), 1);
+    }
+
+    // Through the windows as the platform delivers it: the right press also
+    // raises the context-menu event. A menu would block in its own loop, so a
+    // timer notes and closes any that shows.
+    void rightPressInTheInfoTextOpensNoMenu()
+    {
+        QTest::mouseClick(form->infoButton(), Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowExposed(info.get()));
+        QStringList menusSeen;
+        QTimer menuCloser;
+        menuCloser.setInterval(20);
+        connect(&menuCloser, &QTimer::timeout, [&] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                menusSeen << QString::fromLatin1(popup->metaObject()->className());
+                popup->close();
+            }
+        });
+        menuCloser.start();
+
+        const QPoint inText = info->textEdit()->viewport()->mapTo(info.get(), QPoint(40, 40));
+        QTest::mousePress(info->windowHandle(), Qt::RightButton, {}, inText);
+        QTest::mouseRelease(info->windowHandle(), Qt::RightButton, {}, inText);
+        QTest::qWait(60);
+        QVERIFY(!info->isVisible());
+        QCOMPARE(menusSeen, QStringList());
+        QVERIFY(QApplication::activePopupWidget() == nullptr);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY2(!(qobject_cast<QMenu*>(w) && w->isVisible()), "a menu stayed on screen");
+
+        const QPoint onButton = form->infoButton()->mapTo(form.get(), form->infoButton()->rect().center());
+        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, onButton);
+        QVERIFY(info->isVisible());
     }
 
     void endeClosesTheWindow()

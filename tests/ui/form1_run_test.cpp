@@ -32,7 +32,7 @@
 namespace fotoschlank {
 namespace {
 
-using testing::BoxAnswerer;
+using test::BoxAnswerer;
 
 const QString testdata = QStringLiteral(FOTOSCHLANK_TESTDATA);
 const QColor red(255, 0, 0);

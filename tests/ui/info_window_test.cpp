@@ -1,10 +1,16 @@
 // The info window: its 27 lines word for word, its look, and that any mouse
 // button pressed in the text hides it while the scroll bar and the wheel do
 // not; edits survive hiding and showing.
+#include <algorithm>
+
 #include <QApplication>
+#include <QFontInfo>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QWheelEvent>
 
 #include "tests/support/gui_test_main.h"
@@ -69,8 +75,9 @@ private slots:
         QCOMPARE(form->size(), QSize(651, 438));
         QCOMPARE(form->pos(), QPoint(807, 355));
         RichEdit* edit = form->textEdit();
-        QCOMPARE(edit->font().family(), QStringLiteral("Times New Roman"));
-        QCOMPARE(edit->font().pixelSize(), 16);
+        // Times New Roman's widths.
+        QCOMPARE(QFontInfo(edit->font()).family(), QStringLiteral("Liberation Serif"));
+        QCOMPARE(QFontInfo(edit->font()).pixelSize(), 14);
         QVERIFY(!edit->isReadOnly());
         QVERIFY(!edit->acceptRichText());
         QCOMPARE(edit->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
@@ -82,6 +89,33 @@ private slots:
         form->resize(300, 200);
         QTest::qWait(20);
         QCOMPARE(edit->geometry(), form->rect());
+    }
+
+    // At the window's designed width each line of the text is one line on
+    // screen, as its author broke them, and the longest nearly fills it.
+    void linesWrapWhereTheTextBreaksThem()
+    {
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QTextDocument* document = form->textEdit()->document();
+        const qreal textWidth = document->textWidth() - 2 * document->documentMargin();
+        qreal longest = 0;
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            QCOMPARE(block.layout()->lineCount(), 1);
+            longest = std::max(longest, block.layout()->lineAt(0).naturalTextWidth());
+        }
+        QVERIFY2(longest <= textWidth && longest >= 0.9 * textWidth,
+                 qPrintable(QStringLiteral("longest line %1 of %2").arg(longest).arg(textWidth)));
+
+        // Narrower, the long lines wrap at words.
+        form->resize(300, 438);
+        QTest::qWait(20);
+        const QTextBlock third = document->findBlockByNumber(2);
+        QVERIFY(third.layout()->lineCount() > 1);
+        for (int line = 0; line + 1 < third.layout()->lineCount(); ++line) {
+            const QTextLine l = third.layout()->lineAt(line);
+            QCOMPARE(third.text().at(l.textStart() + l.textLength() - 1), QLatin1Char(' '));
+        }
     }
 
     void anyButtonPressedInTheTextHides_data()

@@ -17,7 +17,7 @@
 namespace fotoschlank {
 namespace {
 
-using testing::BoxAnswerer;
+using test::BoxAnswerer;
 
 class MessageBoxesTest : public QObject {
     Q_OBJECT
