@@ -203,18 +203,18 @@ void TForm1::alignPanels()
 }
 
 // The left panel with every control whole and the margin below the last one
-// that the layout gives it; beside it the folder view with its column headers
-// at their natural widths.
+// that the layout gives it; beside it the folder view with every column's
+// caption.
 QSize TForm1::smallestWholeSize() const
 {
     QRect leftControls;
     for (const QWidget* control : Panel3->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         leftControls |= control->geometry();
     constexpr int bottomMargin = 6;
+    // The columns as the view lays them out, the last one as wide as its caption.
     const QHeaderView* header = ShellListView2->header();
-    int headers = 0;
-    for (int section = 0; section < header->count(); ++section)
-        headers += header->sectionSizeHint(section);
+    const int last = header->logicalIndex(header->count() - 1);
+    const int headers = last < 0 ? 0 : header->sectionPosition(last) + header->sectionSizeHint(last);
     const int viewFrames = 2 * (Panel1->frameWidth() + ShellListView2->frameWidth());
     return {leftPanelWidth + viewFrames + headers, std::max(leftControls.bottom() + 1 + bottomMargin,
                                                             topPanelHeight + viewFrames + header->sizeHint().height())};
