@@ -10,6 +10,9 @@
 
 namespace fotoschlank {
 
+namespace {
+
+// English stays when the translations are not installed.
 void loadGermanTranslations()
 {
     static bool loaded = false;
@@ -23,6 +26,8 @@ void loadGermanTranslations()
     translator.release()->setParent(QCoreApplication::instance());
     loaded = true;
 }
+
+}  // namespace
 
 std::unique_ptr<Windows> startUp(const QStringList& arguments)
 {

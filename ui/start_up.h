@@ -18,13 +18,11 @@ struct Windows {
     TForm2 Form2;
 };
 
-// Qt's own German translations (context menus, standard dialogs), whatever
-// the user's locale; English stays when they are not installed.
-void loadGermanTranslations();
-
 // `arguments` as QCoreApplication::arguments() gives them, the program
-// first. Shows the main window; a second argument that is no readable
-// folder gives a message box, and the window starts as without it.
+// first. Loads Qt's own German texts (context menus, standard dialogs)
+// whatever the user's locale, and shows the main window; a second argument
+// that is no readable folder gives a message box, and the window starts as
+// without it.
 std::unique_ptr<Windows> startUp(const QStringList& arguments);
 
 }  // namespace fotoschlank

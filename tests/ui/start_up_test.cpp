@@ -159,6 +159,12 @@ private slots:
         QVERIFY(dragAndDrop(QUrl::fromLocalFile(folder), windows->Form1.pixelLimitEdit()));
         QCOMPARE(windows->Form1.pixelLimitEdit()->text(), QStringLiteral("1024"));
         QCOMPARE(windows->Form1.folderChooser()->path(), folder);
+        // An item whose folder is gone: the drop is taken to say so.
+        BoxAnswerer answerer;
+        QVERIFY(dragAndDrop(QUrl::fromLocalFile(dir->filePath(QStringLiteral("weg/Bild.jpg")))));
+        QCOMPARE(answerer.seen().size(), size_t(1));
+        QCOMPARE(answerer.seen()[0].text, "Der Ordner „" + dir->filePath(QStringLiteral("weg")) + "“ existiert nicht.");
+        QCOMPARE(windows->Form1.folderChooser()->path(), folder);
     }
 
     void dropDuringARunIsRefused()
