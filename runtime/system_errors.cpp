@@ -1,7 +1,9 @@
 #include "runtime/system_errors.h"
 
 #include <cerrno>
-#include <cstring>
+#include <filesystem>
+#include <new>
+#include <system_error>
 #include <vector>
 
 #include <unistd.h>
@@ -56,6 +58,11 @@ void throwCannotOpen(const std::string& path, int errnum)
     throw EFOpenError("Datei " + expandedPath(path) + " kann nicht geöffnet werden. " + reason);
 }
 
+void throwSourceChanged(const std::string& path, const std::string& activity)
+{
+    throw EFOpenError("Die Datei " + expandedPath(path) + " hat sich während des " + activity + " geändert");
+}
+
 int inOutCodeOf(int errnum)
 {
     const int code = mappedCode(errnum);
@@ -90,7 +97,7 @@ void throwInOutError(int errnum)
     // the run-time codes (EIO is 5 but no "Dateizugriff verweigert").
     const int code = mappedCode(errnum);
     if (code == 0)
-        throw EInOutError(errnum, "E/A-Fehler " + std::to_string(errnum));
+        throw EInOutError(errnum, "E/A-Fehler " + std::to_string(errnum) + ": " + systemErrorText(errnum));
     throw EInOutError(code, inOutMessage(code));
 }
 
@@ -126,12 +133,68 @@ std::string systemErrorText(int errnum)
         return "E/A-Gerätefehler";
     case ENOMEM:
         return "Nicht genügend Speicher verfügbar";
-    default: {
-        char buffer[256] = {};
-        // The GNU strerror_r returns its text, thread-safely.
-        return ::strerror_r(errnum, buffer, sizeof buffer);
+    case ENXIO:
+    case ENODEV:
+        return "Kein solches Gerät oder keine solche Adresse";
+    case EAGAIN:
+        return "Die Ressource ist vorübergehend nicht verfügbar";
+    case EXDEV:
+        return "Die Datei kann nicht auf ein anderes Laufwerk verschoben werden";
+    case EFBIG:
+        return "Die Datei ist zu groß";
+    case EOVERFLOW:
+        return "Der Wert ist zu groß für den Datentyp";
+    case EINVAL:
+        return "Ungültiger Parameter";
+    case ENOTEMPTY:
+        return "Das Verzeichnis ist nicht leer";
+    case EMLINK:
+        return "Zu viele Verknüpfungen";
+    case ESPIPE:
+        return "Die Datei lässt keine Positionierung zu";
+    case EPIPE:
+        return "Die Pipe wird geschlossen";
+    case EINTR:
+        return "Der Vorgang wurde unterbrochen";
+    case EBADF:
+        return "Ungültiges Handle";
+    case ETIMEDOUT:
+        return "Zeitüberschreitung";
+    case ESTALE:
+    case ENOTCONN:
+    case ECONNRESET:
+    case EHOSTDOWN:
+        return "Die Netzwerkverbindung ist nicht mehr verfügbar";
+    case ENOTSUP:
+        return "Der Vorgang wird nicht unterstützt";
+    case ENODATA:
+        return "Keine Daten verfügbar";
+    case ENOSYS:
+        return "Die Funktion wird nicht unterstützt";
+    default:
+        return "Systemfehler " + std::to_string(errnum);
     }
+}
+
+std::string userMessageOf(const std::exception& e)
+{
+    if (dynamic_cast<const Error*>(&e))
+        return e.what();
+    if (dynamic_cast<const std::bad_alloc*>(&e))
+        return "Systemressourcen erschöpft.";
+    if (const auto* failure = dynamic_cast<const std::filesystem::filesystem_error*>(&e)) {
+        // Paths already tell which file; the reason is the errno's text.
+        std::string message = systemErrorText(failure->code().value());
+        if (!failure->path1().empty())
+            message = failure->path1().string() + ": " + message;
+        return message;
     }
+    if (const auto* failure = dynamic_cast<const std::system_error*>(&e)) {
+        const auto& category = failure->code().category();
+        if (category == std::generic_category() || category == std::system_category())
+            return systemErrorText(failure->code().value());
+    }
+    return "Interner Fehler";
 }
 
 }  // namespace fotoschlank

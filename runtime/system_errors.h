@@ -1,6 +1,7 @@
 // How system error numbers become the program's German messages.
 #pragma once
 
+#include <exception>
 #include <string>
 
 namespace fotoschlank {
@@ -13,15 +14,28 @@ int inOutCodeOf(int errnum);
 // "Datei nicht gefunden", "Dateizugriff verweigert", ... or "E/A-Fehler <code>".
 std::string inOutMessage(int code);
 
-// The EInOutError for a failed open, measure or close of a source.
+// The EInOutError for a failed open, measure or close of a source. An errno
+// without a run-time code keeps "E/A-Fehler <errno>" and gains the German
+// reason ("E/A-Fehler 40: Zu viele Ebenen symbolischer Verknüpfungen").
 [[noreturn]] void throwInOutError(int errnum);
 
 // EFOpenError "Datei <path> kann nicht geöffnet werden. <system text>", the
 // path expanded against the working folder, for a source that cannot be read.
 [[noreturn]] void throwCannotOpen(const std::string& path, int errnum);
 
-// A short German text for the common errno values, strerror otherwise; no
-// trailing full stop (the error box adds one).
+// EFOpenError "Die Datei <path> hat sich während des <activity> geändert",
+// for a source that changed while it was read ("Kopierens", "Lesens").
+[[noreturn]] void throwSourceChanged(const std::string& path, const std::string& activity);
+
+// A short German text for an errno, "Systemfehler <errno>" for one without a
+// text of its own (the system's own texts are English); no trailing full stop
+// (the error box adds one).
 std::string systemErrorText(int errnum);
+
+// What a user is shown for an exception that reached the top of a program:
+// our own exceptions' German texts as they stand, system errors by their
+// errno, exhausted memory as "Systemressourcen erschöpft.", and no English
+// text of the standard library.
+std::string userMessageOf(const std::exception& e);
 
 }  // namespace fotoschlank
