@@ -12,11 +12,13 @@ ShrinkResult shrinkFile(const std::string& source, const std::string& target, co
         return copiedResult(copySource(source, target));
 
     UprightPicture upright;
+    unsigned permissions = 0;
     {
-        const std::vector<std::uint8_t> bytes = readSource(source);
-        upright = uprightWithinLimit(decodeSource(bytes, settings.pixelLimit), bytes, settings.pixelLimit);
+        const SourceBytes read = readSource(source);
+        permissions = read.permissions;
+        upright = uprightWithinLimit(decodeSource(read.bytes, settings.pixelLimit), read.bytes, settings.pixelLimit);
     }
-    return reencodedResult(upright, saveWithinTarget(upright.picture, settings.targetBytes, target));
+    return reencodedResult(upright, saveWithinTarget(upright.picture, settings.targetBytes, target, permissions));
 }
 
 }  // namespace fotoschlank

@@ -1,12 +1,6 @@
 #include "engine/shrink_stages.h"
 
-#include <cerrno>
-#include <new>
 #include <utility>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "engine/atomic_file.h"
 #include "engine/fit_to_limit.h"
@@ -15,7 +9,6 @@
 #include "engine/quality_search.h"
 #include "engine/source_file.h"
 #include "runtime/errors.h"
-#include "runtime/system_errors.h"
 
 namespace fotoschlank {
 
@@ -35,20 +28,7 @@ ReductionPlan planFor(std::optional<int> limit)
 
 std::int64_t measureSource(const std::string& source)
 {
-    const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        throwInOutError(errno);
-    struct stat st {};
-    int failure = 0;
-    if (::fstat(fd, &st) != 0)
-        failure = errno;
-    else if (S_ISDIR(st.st_mode))
-        failure = EISDIR;  // a folder named *.jpg: "Dateizugriff verweigert"
-    if (::close(fd) != 0 && failure == 0)
-        failure = errno;
-    if (failure != 0)
-        throwInOutError(failure);
-    return static_cast<std::int64_t>(st.st_size);
+    return static_cast<std::int64_t>(measureSourceFile(source));
 }
 
 std::uint64_t copySource(const std::string& source, const std::string& target)
@@ -60,27 +40,13 @@ std::uint64_t copySource(const std::string& source, const std::string& target)
     }
 }
 
-std::vector<std::uint8_t> readSource(const std::string& source)
+SourceBytes readSource(const std::string& source)
 {
-    SourceFile file(source);
-    std::vector<std::uint8_t> bytes;
-    try {
-        // One byte more than its length, so that the end is seen in one go.
-        bytes.resize(static_cast<std::size_t>(file.size()) + 1);
-        std::size_t used = 0;
-        for (;;) {
-            if (used == bytes.size())
-                bytes.resize(bytes.size() * 2);
-            const std::size_t n = file.read(bytes.data() + used, bytes.size() - used);
-            if (n == 0)
-                break;
-            used += n;
-        }
-        bytes.resize(used);
-    } catch (const std::bad_alloc&) {
-        throw streamOutOfMemory();
-    }
-    return bytes;
+    SourceFile file(source, SourceFile::Purpose::Decode);
+    SourceBytes result;
+    result.permissions = file.permissions();
+    result.bytes = file.readAll();
+    return result;
 }
 
 DecodedJpeg decodeSource(const std::vector<std::uint8_t>& bytes, std::optional<int> earlyLimit)
@@ -103,14 +69,15 @@ UprightPicture uprightWithinLimit(DecodedJpeg decoded, const std::vector<std::ui
     return result;
 }
 
-SavedEncoding saveWithinTarget(const Picture& picture, std::int64_t targetBytes, const std::string& target)
+SavedEncoding saveWithinTarget(const Picture& picture, std::int64_t targetBytes, const std::string& target,
+                               unsigned permissions)
 {
     std::vector<std::uint8_t> buffer;
     const SearchResult search = searchQuality(targetBytes, [&](int quality) {
         encodeJpeg(picture, quality, buffer);
         return static_cast<std::uint64_t>(buffer.size());
     });
-    writeFileAtomically(target, buffer.data(), buffer.size());
+    writeFileAtomically(target, buffer.data(), buffer.size(), permissions);
     return {search.quality, buffer.size()};
 }
 

@@ -14,15 +14,23 @@
 namespace fotoschlank {
 
 // The length of the source, opened for reading only (a read-only photo is
-// shrunk like any other) and closed again. Throws EInOutError.
+// shrunk like any other) and closed again. Throws EInOutError, also for a
+// source that is no regular file.
 std::int64_t measureSource(const std::string& source);
 
-// A byte copy of the source at `target`, which appears complete or not at all.
-// Throws ECopyError with the reason. Returns the number of bytes copied.
+// A byte copy of the source at `target`, which appears complete or not at all,
+// with the source's permission bits. Throws ECopyError with the reason.
+// Returns the number of bytes copied.
 std::uint64_t copySource(const std::string& source, const std::string& target);
 
-// The whole source in memory. Throws EFOpenError, or EOutOfMemory.
-std::vector<std::uint8_t> readSource(const std::string& source);
+struct SourceBytes {
+    std::vector<std::uint8_t> bytes;
+    unsigned permissions = 0;  // of the source, for its output
+};
+
+// The whole source in memory. Throws EFOpenError, EOutOfMemory, or
+// EOutOfResources for a source too large to be held in memory.
+SourceBytes readSource(const std::string& source);
 
 // Decodes the bytes; with an early limit of at least 1, the rows are reduced
 // to that limit as they arrive, so that no full-size bitmap is made.
@@ -44,8 +52,10 @@ struct SavedEncoding {
 };
 
 // Encodes at falling quality until the encoding is below `targetBytes` (or
-// quality 1 is reached) and writes it to `target`, complete or not at all.
-SavedEncoding saveWithinTarget(const Picture& picture, std::int64_t targetBytes, const std::string& target);
+// quality 1 is reached) and writes it to `target`, complete or not at all,
+// with the source's permission bits.
+SavedEncoding saveWithinTarget(const Picture& picture, std::int64_t targetBytes, const std::string& target,
+                               unsigned permissions);
 
 // The result of a file that was copied, or re-encoded and saved.
 ShrinkResult copiedResult(std::uint64_t bytes);

@@ -1,31 +1,68 @@
-// A source photo, opened for reading only. Opening never waits (a pipe named
-// like a photo must not block a run), and every failure to open or read it
-// throws EFOpenError "Datei <path> kann nicht geöffnet werden. <system text>".
+// A source photo, opened for reading only. Only regular files are sources: a
+// device, pipe or socket named like a photo (also behind a link) is refused
+// before a byte is read, so that /dev/zero cannot fill the disk and a pipe
+// cannot block a run. Opening never waits, and no more than the length
+// measured at opening is ever read.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "engine/file_descriptor.h"
 
 namespace fotoschlank {
 
+// The first step of a file: open it, take its length, close it. Every failure
+// is the EInOutError of the failing step; a folder or any other entry that is
+// no regular file gives "Dateizugriff verweigert".
+std::uint64_t measureSourceFile(const std::string& path);
+
+// Largest source that is read into memory whole: 1 GiB, or half of the
+// machine's memory when that is less. A larger one is refused with
+// EOutOfResources "Systemressourcen erschöpft." before it is read.
+std::uint64_t largestSourceInMemory();
+
 class SourceFile {
 public:
-    explicit SourceFile(const std::string& path);
-    ~SourceFile();
-    SourceFile(const SourceFile&) = delete;
-    SourceFile& operator=(const SourceFile&) = delete;
+    // What the reading is for; it names the activity when the file changes
+    // underneath ("... hat sich während des Kopierens geändert").
+    enum class Purpose { Copy, Decode };
+
+    // Throws EFOpenError "Datei <path> kann nicht geöffnet werden. <system
+    // text>" when it cannot be opened or is no regular file.
+    SourceFile(const std::string& path, Purpose purpose);
 
     // The length the file had when it was opened.
     std::uint64_t size() const { return size_; }
 
-    // Up to `size` bytes into `data`; 0 at the end of the file.
+    // The permission bits of the file (rwx for user, group, others).
+    unsigned permissions() const { return permissions_; }
+
+    // Up to `size` bytes into `data`, never beyond the measured length; 0 at
+    // that length. A file that ends earlier, or that is longer or was written
+    // to when the measured length is reached, throws EFOpenError "Die Datei
+    // <path> hat sich während des Kopierens (Lesens) geändert". Read errors
+    // throw EFOpenError as for opening.
     std::size_t read(std::uint8_t* data, std::size_t size);
 
+    // The whole file, for decoding. Refused before reading when it is larger
+    // than largestSourceInMemory().
+    std::vector<std::uint8_t> readAll();
+
 private:
+    [[noreturn]] void changed() const;
+    void checkUnchangedAtEnd();
+
     std::string path_;
-    int fd_;
+    Purpose purpose_;
+    FileDescriptor fd_;
     std::uint64_t size_ = 0;
+    std::uint64_t consumed_ = 0;
+    unsigned permissions_ = 0;
+    std::int64_t modifiedSeconds_ = 0;
+    long modifiedNanoseconds_ = 0;
 };
 
 }  // namespace fotoschlank

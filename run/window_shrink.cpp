@@ -35,12 +35,14 @@ ShrinkResult VerkleinereDatei(const std::string& Quelle, const std::string& Ziel
         return copiedResult(copySource(Quelle, Ziel));
 
     UprightPicture upright;
+    unsigned permissions = 0;
     {
-        const std::vector<std::uint8_t> bytes = readSource(Quelle);
-        DecodedJpeg decoded = decodeSource(bytes, earlyPixelLimit(fields));
-        upright = uprightWithinLimit(std::move(decoded), bytes, StrToInt(fields.pixelLimit()));
+        const SourceBytes source = readSource(Quelle);
+        permissions = source.permissions;
+        DecodedJpeg decoded = decodeSource(source.bytes, earlyPixelLimit(fields));
+        upright = uprightWithinLimit(std::move(decoded), source.bytes, StrToInt(fields.pixelLimit()));
     }
-    const SavedEncoding saved = saveWithinTarget(upright.picture, sizeTargetBytes(fields), Ziel);
+    const SavedEncoding saved = saveWithinTarget(upright.picture, sizeTargetBytes(fields), Ziel, permissions);
     return reencodedResult(upright, saved);
 }
 

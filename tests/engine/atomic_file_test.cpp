@@ -4,8 +4,11 @@
 #include <csignal>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -38,7 +41,7 @@ const std::vector<std::uint8_t> kBytes = {0xFF, 0xD8, 1, 2, 3, 0xFF, 0xD9};
 TEST(AtomicFile_Write, CreatesTheFileWithNothingElseBesideIt)
 {
     test::TempFolder dir;
-    writeFileAtomically(dir.file("klein_a.jpg"), kBytes.data(), kBytes.size());
+    writeFileAtomically(dir.file("klein_a.jpg"), kBytes.data(), kBytes.size(), 0644);
     EXPECT_EQ(test::readBytes(dir.file("klein_a.jpg")), kBytes);
     EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"klein_a.jpg"});
 }
@@ -47,12 +50,12 @@ TEST(AtomicFile_Write, ReplacesAnExistingFileAndALinkWithoutWritingThroughIt)
 {
     test::TempFolder dir;
     test::writeBytes(dir.file("klein_a.jpg"), std::vector<std::uint8_t>(5000, 7));
-    writeFileAtomically(dir.file("klein_a.jpg"), kBytes.data(), kBytes.size());
+    writeFileAtomically(dir.file("klein_a.jpg"), kBytes.data(), kBytes.size(), 0644);
     EXPECT_EQ(test::readBytes(dir.file("klein_a.jpg")), kBytes);  // replaced, not overwritten in place
 
     test::writeBytes(dir.file("elsewhere"), {'k', 'e', 'e', 'p'});
     ASSERT_EQ(::symlink(dir.file("elsewhere").c_str(), dir.file("klein_b.jpg").c_str()), 0);
-    writeFileAtomically(dir.file("klein_b.jpg"), kBytes.data(), kBytes.size());
+    writeFileAtomically(dir.file("klein_b.jpg"), kBytes.data(), kBytes.size(), 0644);
     EXPECT_EQ(test::readBytes(dir.file("elsewhere")), (std::vector<std::uint8_t>{'k', 'e', 'e', 'p'}));
     struct stat st {};
     ASSERT_EQ(::lstat(dir.file("klein_b.jpg").c_str(), &st), 0);
@@ -64,13 +67,13 @@ TEST(AtomicFile_Write, MissingFolderCannotBeCreated)
 {
     // Works as root too, unlike a folder without write permission.
     test::TempFolder dir;
-    const std::string ziel = dir.file("Komprimiert/klein_a.jpg");
+    const std::string target = dir.file("Komprimiert/klein_a.jpg");
     try {
-        writeFileAtomically(ziel, kBytes.data(), kBytes.size());
+        writeFileAtomically(target, kBytes.data(), kBytes.size(), 0644);
         FAIL();
     } catch (const EFCreateError& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "Datei \"" + ziel +
+                  "Datei \"" + target +
                       "\" kann nicht erstellt werden. Das System kann den angegebenen Pfad nicht finden");
     }
     EXPECT_TRUE(entriesOf(dir.path()).empty());
@@ -82,7 +85,7 @@ TEST(AtomicFile_Write, FolderInTheWayLeavesNoTemporaryFile)
     ASSERT_EQ(::mkdir(dir.file("klein_a.jpg").c_str(), 0755), 0);
     test::writeBytes(dir.file("klein_a.jpg/inside"), {1});
     try {
-        writeFileAtomically(dir.file("klein_a.jpg"), kBytes.data(), kBytes.size());
+        writeFileAtomically(dir.file("klein_a.jpg"), kBytes.data(), kBytes.size(), 0644);
         FAIL();
     } catch (const EFCreateError& e) {
         EXPECT_EQ(std::string(e.what()),
@@ -104,7 +107,7 @@ TEST(AtomicFile_Write, ShortWriteIsAStreamErrorAndLeavesNothing)
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     const std::vector<std::uint8_t> big(5000, 1);
     try {
-        writeFileAtomically(dir.file("klein_a.jpg"), big.data(), big.size());
+        writeFileAtomically(dir.file("klein_a.jpg"), big.data(), big.size(), 0644);
         ADD_FAILURE();
     } catch (const EWriteError& e) {
         EXPECT_STREQ(e.what(), "Stream-Schreibfehler");
@@ -115,15 +118,40 @@ TEST(AtomicFile_Write, ShortWriteIsAStreamErrorAndLeavesNothing)
     EXPECT_EQ(test::readBytes(dir.file("klein_a.jpg")), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
 }
 
-TEST(AtomicFile_Write, ModeIs0644UnderTheUmask)
+mode_t modeOf(const std::string& path)
 {
-    test::TempFolder dir;
-    const mode_t old = ::umask(027);
-    writeFileAtomically(dir.file("klein_a.jpg"), kBytes.data(), kBytes.size());
-    ::umask(old);
     struct stat st {};
-    ASSERT_EQ(::stat(dir.file("klein_a.jpg").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+}
+
+// An output is never more open than its source: the source's bits under the umask.
+TEST(AtomicFile_Mode, TheSourcesPermissionsUnderTheUmask)
+{
+    struct Case {
+        mode_t source;
+        mode_t umask;
+        mode_t output;
+    };
+    const Case cases[] = {
+        {0600, 022, 0600}, {0644, 022, 0644}, {0666, 022, 0644}, {0640, 077, 0600},
+        {0444, 022, 0444}, {0400, 0, 0400},   {0755, 022, 0755}, {04755, 0, 0755},
+    };
+    test::TempFolder dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.source) + " under " + std::to_string(c.umask));
+        test::writeBytes(dir.file("a.jpg"), kBytes);
+        ASSERT_EQ(::chmod(dir.file("a.jpg").c_str(), c.source), 0);
+        const mode_t old = ::umask(c.umask);
+        writeFileAtomically(dir.file("klein_neu.jpg"), kBytes.data(), kBytes.size(), c.source);
+        copyFileAtomically(dir.file("a.jpg"), dir.file("klein_a.jpg"));
+        ::umask(old);
+        EXPECT_EQ(modeOf(dir.file("klein_neu.jpg")), c.output);
+        EXPECT_EQ(modeOf(dir.file("klein_a.jpg")), c.output);
+        EXPECT_EQ(modeOf(dir.file("a.jpg")), c.source);
+        for (const char* name : {"a.jpg", "klein_a.jpg", "klein_neu.jpg"})
+            ::unlink(dir.file(name).c_str());
+    }
 }
 
 TEST(AtomicFile_Copy, CopiesTheBytes)
@@ -134,8 +162,31 @@ TEST(AtomicFile_Copy, CopiesTheBytes)
         bytes[i] = static_cast<std::uint8_t>(i * 7 / 3);
     test::writeBytes(dir.file("a.jpg"), bytes);
     EXPECT_EQ(copyFileAtomically(dir.file("a.jpg"), dir.file("klein_a.jpg")), bytes.size());
-    EXPECT_TRUE(test::sameBytes(test::readBytes(dir.file("klein_a.jpg")), bytes));
+    EXPECT_TRUE(test::readBytes(dir.file("klein_a.jpg")) == bytes);
+    // The same into a folder opened beforehand.
+    const auto folder = OutputFolder::open(dir.path());
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(copyFileAtomically(dir.file("a.jpg"), *folder, "klein_a.jpg"), bytes.size());
+    EXPECT_TRUE(test::readBytes(dir.file("klein_a.jpg")) == bytes);
     EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"a.jpg", "klein_a.jpg"}));
+}
+
+TEST(AtomicFile_Copy, OnlyRegularFilesAreCopied)
+{
+    test::TempFolder dir;
+    ASSERT_EQ(::symlink("/dev/zero", dir.file("zero.jpg").c_str()), 0);
+    ASSERT_EQ(::mkfifo(dir.file("rohr.jpg").c_str(), 0644), 0);
+    for (const char* name : {"zero.jpg", "rohr.jpg"}) {
+        SCOPED_TRACE(name);
+        try {
+            copyFileAtomically(dir.file(name), dir.file(std::string("klein_") + name));
+            FAIL();
+        } catch (const EFOpenError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "Datei " + dir.file(name) + " kann nicht geöffnet werden. Zugriff verweigert");
+        }
+    }
+    EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"rohr.jpg", "zero.jpg"}));
 }
 
 TEST(AtomicFile_Copy, UnreadableSourceCannotBeOpened)
@@ -149,6 +200,79 @@ TEST(AtomicFile_Copy, UnreadableSourceCannotBeOpened)
                   "Datei " + dir.file("weg.jpg") +
                       " kann nicht geöffnet werden. Das System kann den angegebenen Pfad nicht finden");
     }
+    EXPECT_TRUE(entriesOf(dir.path()).empty());
+}
+
+TEST(AtomicFile_Folder, WritesGoToTheFolderOpenedEvenWhenItsNameIsTakenOver)
+{
+    test::TempFolder dir;
+    ASSERT_EQ(::mkdir(dir.file("Komprimiert").c_str(), 0755), 0);
+    const auto folder = OutputFolder::open(dir.file("Komprimiert"));
+    ASSERT_TRUE(folder);
+    // Someone swaps the folder for a link to the source folder mid-run.
+    ASSERT_EQ(::rename(dir.file("Komprimiert").c_str(), dir.file("alt").c_str()), 0);
+    ASSERT_EQ(::symlink(".", dir.file("Komprimiert").c_str()), 0);
+    writeFileAtomically(*folder, "klein_a.jpg", kBytes.data(), kBytes.size(), 0644);
+    EXPECT_EQ(entriesOf(dir.file("alt")), std::vector<std::string>{"klein_a.jpg"});
+    EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"Komprimiert", "alt"}));
+}
+
+TEST(AtomicFile_Folder, SameFolderWhateverLinksLeadToIt)
+{
+    test::TempFolder dir;
+    ASSERT_EQ(::mkdir(dir.file("anderswo").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink(".", dir.file("hier").c_str()), 0);
+    ASSERT_EQ(::symlink(dir.file("anderswo").c_str(), dir.file("dort").c_str()), 0);
+    const auto here = OutputFolder::open(dir.file("hier"));
+    const auto there = OutputFolder::open(dir.file("dort"));
+    ASSERT_TRUE(here && there);
+    EXPECT_TRUE(here->isSameFolderAs(dir.path()));
+    EXPECT_TRUE(here->isSameFolderAs(dir.path() / "."));
+    EXPECT_FALSE(there->isSameFolderAs(dir.path()));
+    EXPECT_TRUE(there->isSameFolderAs(dir.file("anderswo")));
+    EXPECT_FALSE(OutputFolder::open(dir.file("fehlt")));
+    test::writeBytes(dir.file("datei"), kBytes);
+    EXPECT_FALSE(OutputFolder::open(dir.file("datei")));
+}
+
+TEST(AtomicFile_Temporaries, OnlyThoseWhoseWriterIsGoneAreRemoved)
+{
+    test::TempFolder dir;
+    for (const char* name : {".fotoschlank-1.tmp", ".fotoschlank-2.tmp", ".fotoschlank-3.txt", "klein_a.jpg"})
+        test::writeBytes(dir.file(name), kBytes);
+    // Another run still writing holds its lock on the file.
+    const FileDescriptor writer(::open(dir.file(".fotoschlank-2.tmp").c_str(), O_WRONLY | O_CLOEXEC));
+    ASSERT_TRUE(writer.valid());
+    ASSERT_EQ(::flock(writer.get(), LOCK_EX), 0);
+    ASSERT_EQ(::mkdir(dir.file(".fotoschlank-4.tmp").c_str(), 0755), 0);
+
+    const auto folder = OutputFolder::open(dir.path());
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(folder->removeAbandonedTemporaries(), 1);
+    EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{".fotoschlank-2.tmp", ".fotoschlank-3.txt",
+                                                               ".fotoschlank-4.tmp", "klein_a.jpg"}));
+}
+
+TEST(AtomicFile_Temporaries, AWriterKilledMidWayLeavesNothing)
+{
+    // The child is killed in the middle of its write: past its file size
+    // limit, SIGXFSZ with its default action ends it on the spot.
+    test::TempFolder dir;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{1 << 20, 1 << 20};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const std::vector<std::uint8_t> big(4 << 20, 1);
+        if (const auto folder = OutputFolder::open(dir.path()))
+            writeFileAtomically(*folder, "klein_a.jpg", big.data(), big.size(), 0644);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
     EXPECT_TRUE(entriesOf(dir.path()).empty());
 }
 

@@ -184,14 +184,16 @@ TEST(ShrinkFile_Copy, FailedCopyThrowsItsReason)
     EXPECT_FALSE(test::exists(ziel));
 }
 
-TEST(ShrinkFile_Sources, PipeNamedJpgDoesNotHang)
+TEST(ShrinkFile_Sources, PipeNamedJpgIsRefusedAtOnce)
 {
     test::TempFolder dir;
     ASSERT_EQ(::mkfifo(dir.file("rohr.jpg").c_str(), 0644), 0);
-    const ShrinkResult r = shrinkFile(dir.file("rohr.jpg"), dir.file("klein_rohr.jpg"), Settings{1024, 200000});
-    // A pipe without a writer reads as empty: an empty copy, at once.
-    EXPECT_FALSE(r.reencoded);
-    EXPECT_TRUE(test::readBytes(dir.file("klein_rohr.jpg")).empty());
+    // No regular file: refused when measured, like a folder, without waiting.
+    EXPECT_EQ(messageOf<EInOutError>([&] {
+                  shrinkFile(dir.file("rohr.jpg"), dir.file("klein_rohr.jpg"), Settings{1024, 200000});
+              }),
+              "Dateizugriff verweigert");
+    EXPECT_FALSE(test::exists(dir.file("klein_rohr.jpg")));
 }
 
 TEST(ShrinkFile_Sources, ReadOnlySourceIsShrunkAndNoSourceChanges)
