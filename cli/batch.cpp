@@ -15,11 +15,13 @@
 #include <QString>
 
 #include "cli/job_runner.h"
+#include "engine/atomic_file.h"
 #include "engine/jpeg_header.h"
 #include "listing/folder_listing.h"
 #include "runtime/errors.h"
 #include "runtime/force_directories.h"
 #include "runtime/jpeg_rule.h"
+#include "runtime/system_errors.h"
 
 namespace fotoschlank::cli {
 namespace {
@@ -27,7 +29,8 @@ namespace {
 constexpr const char* kProgram = "fotoschlank-batch: ";
 
 // An absolute path without trailing "/", so that messages and the output
-// paths read naturally ("/a/b/Komprimiert", not "/a/b//Komprimiert").
+// paths read naturally ("/a/b/Komprimiert", not "/a/b//Komprimiert"). Throws
+// std::filesystem::filesystem_error when the working folder is gone.
 std::string absoluteFolder(const std::string& folder)
 {
     std::string path = std::filesystem::absolute(folder).string();
@@ -51,10 +54,8 @@ FileOutcome shrinkOne(const std::string& source, const std::string& target, cons
         // A copy says nothing about its picture: its header does, cheaply.
         if (!outcome.result->reencoded)
             outcome.copiedFrame = readJpegFrameSize(target);
-    } catch (const std::bad_alloc&) {
-        outcome.error = outOfResources().what();
     } catch (const std::exception& e) {
-        outcome.error = e.what();
+        outcome.error = userMessageOf(e);
     } catch (...) {
         outcome.error = "Unbekannter Fehler";
     }
@@ -63,7 +64,14 @@ FileOutcome shrinkOne(const std::string& source, const std::string& target, cons
 
 ExitCode runBatch(const Options& options)
 {
-    const std::string folder = absoluteFolder(options.folder);
+    std::string folder;
+    try {
+        folder = absoluteFolder(options.folder);
+    } catch (const std::filesystem::filesystem_error& e) {
+        printError("Der Ordner \"" + options.folder + "\" kann nicht gelesen werden. " +
+                   systemErrorText(e.code().value()));
+        return ExitFailed;
+    }
 
     // Listed before anything is created, so that a mistyped folder name never
     // leaves a new folder with an empty "Komprimiert" behind.
@@ -81,9 +89,18 @@ ExitCode runBatch(const Options& options)
             return ExitFailed;
         }
     } catch (const std::exception& e) {
-        printError(e.what());
+        printError(userMessageOf(e));
         return ExitFailed;
     }
+    // Opened once for the whole run. Outputs never go into the source folder
+    // (a "Komprimiert" link to "." would replace sources with outputs); a link
+    // to any other folder is followed.
+    const auto outputFolder = OutputFolder::open(targetFolder);
+    if (!outputFolder || outputFolder->isSameFolderAs(folder)) {
+        printError("Es gab ein Problem beim Erstellen des Ordners für die neuen Bilddateien!");
+        return ExitFailed;
+    }
+    outputFolder->removeAbandonedTemporaries();
 
     std::vector<std::string> names;
     for (const auto& item : items) {
@@ -103,14 +120,24 @@ ExitCode runBatch(const Options& options)
     callbacks.work = [&](std::size_t i) {
         outcomes[i] = shrinkOne(sourcePathOf(folder, names[i]), outputPathOf(targetFolder, names[i]), settings);
     };
+    // A reader that has gone (`| head -1`) cuts the report, not the run.
+    bool reportCut = false;
     callbacks.deliver = [&](std::size_t i) {
         anyFailed = anyFailed || outcomes[i].failed();
+        if (reportCut)
+            return;
         progress.print(stdout, formatLine(names[i], outcomes[i]));
+        reportCut = std::ferror(stdout) != 0;
     };
     callbacks.progress = [&](std::size_t finished) { progress.show(finished); };
     runInOrder(names.size(), options.jobs, callbacks);
     progress.clear();
 
+    if (reportCut) {
+        printError(
+            "Die Ausgabe wurde vorzeitig geschlossen; der Bericht ist unvollständig, alle Dateien wurden bearbeitet.");
+        return ExitReportCut;
+    }
     return anyFailed ? ExitFailed : ExitOk;
 }
 

@@ -10,8 +10,10 @@
 namespace fotoschlank::cli {
 
 // Exit status of a run: every file done, or at least one failed (or the folder
-// could not be listed or the output folder not created).
-enum ExitCode : int { ExitOk = 0, ExitFailed = 1, ExitUsage = 2 };
+// could not be listed or the output folder not created); ExitReportCut when
+// stdout was closed before the report was complete (every file was still
+// done). A termination signal ends the tool with 128 + the signal.
+enum ExitCode : int { ExitOk = 0, ExitFailed = 1, ExitUsage = 2, ExitReportCut = 3 };
 
 // Shrinks one file and never throws: an engine failure becomes the outcome's
 // German message (a failed copy among them). For a copy it also reads the

@@ -5,16 +5,24 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
-#include <stop_token>
-#include <thread>
+#include <system_error>
 #include <vector>
 
 namespace fotoschlank::cli {
 
-void runInOrder(std::size_t count, unsigned jobs, const JobCallbacks& callbacks)
+namespace {
+
+std::jthread startThread(std::function<void(std::stop_token)> body)
+{
+    return std::jthread(std::move(body));
+}
+
+}  // namespace
+
+unsigned runInOrder(std::size_t count, unsigned jobs, const JobCallbacks& callbacks, const WorkerStarter& startWorker)
 {
     if (count == 0)
-        return;
+        return 0;
 
     // Declared before the workers so that they outlive them.
     std::mutex mutex;
@@ -24,39 +32,51 @@ void runInOrder(std::size_t count, unsigned jobs, const JobCallbacks& callbacks)
     std::size_t finished = 0;
     std::atomic<std::size_t> next{0};
 
+    // Does the next index; false when none is left.
+    auto doOne = [&]() -> bool {
+        const std::size_t index = next.fetch_add(1);
+        if (index >= count)
+            return false;
+        std::exception_ptr failure;
+        try {
+            callbacks.work(index);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        {
+            const std::lock_guard lock(mutex);
+            failures[index] = failure;
+            done[index] = true;
+            ++finished;
+        }
+        changed.notify_one();
+        return true;
+    };
     auto worker = [&](std::stop_token stop) {
-        while (!stop.stop_requested()) {
-            const std::size_t index = next.fetch_add(1);
-            if (index >= count)
-                return;
-            std::exception_ptr failure;
-            try {
-                callbacks.work(index);
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            {
-                const std::lock_guard lock(mutex);
-                failures[index] = failure;
-                done[index] = true;
-                ++finished;
-            }
-            changed.notify_one();
+        while (!stop.stop_requested() && doOne()) {
         }
     };
 
-    const std::size_t threads = std::clamp<std::size_t>(jobs, 1, count);
+    const std::size_t wanted = std::min<std::size_t>({std::max(jobs, 1u), count, kMostWorkers});
+    const WorkerStarter& start = startWorker ? startWorker : WorkerStarter(&startThread);
     // When delivering throws, leaving this scope stops and joins the workers:
     // each finishes its current index and takes no further one.
     std::vector<std::jthread> workers;
-    workers.reserve(threads);
-    for (std::size_t t = 0; t < threads; ++t)
-        workers.emplace_back(worker);
+    workers.reserve(wanted);
+    for (std::size_t t = 0; t < wanted; ++t) {
+        try {
+            workers.push_back(start(worker));
+        } catch (const std::system_error&) {
+            break;  // the system has no more threads to give: go on with fewer
+        }
+    }
 
     std::size_t delivered = 0;
     std::size_t reported = 0;
-    std::unique_lock lock(mutex);
     while (delivered < count) {
+        if (workers.empty())
+            doOne();
+        std::unique_lock lock(mutex);
         changed.wait(lock, [&] { return finished > reported; });
         reported = finished;
         std::size_t ready = delivered;
@@ -70,8 +90,8 @@ void runInOrder(std::size_t count, unsigned jobs, const JobCallbacks& callbacks)
                 std::rethrow_exception(failures[delivered]);
             callbacks.deliver(delivered);
         }
-        lock.lock();
     }
+    return static_cast<unsigned>(workers.size());
 }
 
 }  // namespace fotoschlank::cli

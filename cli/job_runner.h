@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <functional>
+#include <stop_token>
+#include <thread>
 
 namespace fotoschlank::cli {
 
@@ -21,8 +23,20 @@ struct JobCallbacks {
     std::function<void(std::size_t finished)> progress;
 };
 
-// Workers take the next index from a shared counter. With jobs == 1 the work is
-// still done on one worker thread, so both paths are the same code.
-void runInOrder(std::size_t count, unsigned jobs, const JobCallbacks& callbacks);
+// More workers than this only cost memory: the work is bound by the cores.
+inline constexpr unsigned kMostWorkers = 64;
+
+// Starts one worker thread; throws std::system_error when the system has no
+// thread to give (a memory or process limit). Tests replace it.
+using WorkerStarter = std::function<std::jthread(std::function<void(std::stop_token)> body)>;
+
+// Workers take the next index from a shared counter. There are at most as
+// many as indexes, `jobs` and kMostWorkers. A worker that cannot be started
+// lowers the parallelism and never fails the run: with none at all the
+// calling thread does the work itself, one index at a time. With jobs == 1
+// the work is still done on one worker thread, so both paths are the same
+// code. Returns the number of workers that ran.
+unsigned runInOrder(std::size_t count, unsigned jobs, const JobCallbacks& callbacks,
+                    const WorkerStarter& startWorker = {});
 
 }  // namespace fotoschlank::cli

@@ -115,8 +115,8 @@ Die Quelldateien werden nur gelesen.
   --pixel N   größte Breite und Höhe in Pixeln (Vorgabe 1024); unter 1
               scheitert jede Datei, die neu kodiert würde
   --kb N      Zielgröße in kB zu 1000 Byte (Vorgabe 200)
-  --jobs N    so viele Dateien zugleich (Vorgabe: Anzahl der Prozessorkerne);
-              das Ergebnis ist dasselbe, wie groß N auch ist
+  --jobs N    so viele Dateien zugleich (Vorgabe: Anzahl der Prozessorkerne,
+              höchstens 64); das Ergebnis ist dasselbe, wie groß N auch ist
   -h, --help  diese Hilfe
 
 Ausgabe auf stdout: eine Zeile je Datei, in der Reihenfolge der Ordneransicht
@@ -133,7 +133,10 @@ Tabulator, Zeilenumbruch und \ im Namen oder in der Meldung erscheinen als \t,
 \n und \\. Ein Fortschritt erscheint auf stderr, wenn stderr ein Terminal ist.
 
 Exit-Status: 0 alle Dateien verkleinert, 1 mindestens eine Datei fehlgeschlagen
-oder der Ordner nicht bearbeitbar, 2 Aufruffehler.
+oder der Ordner nicht bearbeitbar, 2 Aufruffehler, 3 stdout wurde vorzeitig
+geschlossen (alle Dateien wurden bearbeitet, der Bericht ist unvollständig),
+128 + N Abbruch durch das Signal N (130 SIGINT, 143 SIGTERM, 129 SIGHUP): keine
+weitere Datei wird begonnen, unfertige Dateien werden entfernt.
 )";
 }
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -92,6 +93,67 @@ TEST(JobRunner_RunInOrder, AFailingIndexIsRethrownAfterTheEarlierOnesWereDeliver
     callbacks.deliver = [&](std::size_t i) { delivered.push_back(i); };
     EXPECT_THROW(runInOrder(10, 3, callbacks), std::runtime_error);
     EXPECT_EQ(delivered, (std::vector<std::size_t>{0, 1, 2}));
+}
+
+// Starts real threads until `available` are running, then fails as the system
+// does when a memory limit leaves no room for another thread's stack.
+WorkerStarter limitedStarter(int available, int& started)
+{
+    return [available, &started](std::function<void(std::stop_token)> body) {
+        if (started == available)
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        ++started;
+        return std::jthread(std::move(body));
+    };
+}
+
+TEST(JobRunner_Workers, AtMostOnePerIndexAndNeverMoreThanTheMost)
+{
+    JobCallbacks callbacks;
+    callbacks.work = [](std::size_t) {};
+    callbacks.deliver = [](std::size_t) {};
+    int started = 0;
+    EXPECT_EQ(runInOrder(3, 5000, callbacks, limitedStarter(1000, started)), 3u);
+    EXPECT_EQ(started, 3);
+    started = 0;
+    EXPECT_EQ(runInOrder(500, 5000, callbacks, limitedStarter(1000, started)), kMostWorkers);
+    EXPECT_EQ(started, static_cast<int>(kMostWorkers));
+}
+
+TEST(JobRunner_Workers, AWorkerThatCannotStartLowersTheParallelismOnly)
+{
+    constexpr std::size_t count = 40;
+    for (const int available : {0, 1, 5}) {
+        SCOPED_TRACE(available);
+        std::vector<int> results(count, -1);
+        std::vector<std::size_t> delivered;
+        JobCallbacks callbacks;
+        callbacks.work = [&](std::size_t i) { results[i] = static_cast<int>(i) + 1; };
+        callbacks.deliver = [&](std::size_t i) {
+            EXPECT_EQ(results[i], static_cast<int>(i) + 1);
+            delivered.push_back(i);
+        };
+        int started = 0;
+        unsigned ran = 0;
+        ASSERT_NO_THROW(ran = runInOrder(count, 5000, callbacks, limitedStarter(available, started)));
+        EXPECT_EQ(ran, static_cast<unsigned>(available));
+        ASSERT_EQ(delivered.size(), count);
+        for (std::size_t i = 0; i < count; ++i)
+            EXPECT_EQ(delivered[i], i);
+    }
+}
+
+TEST(JobRunner_Workers, WithoutThreadsEachResultIsDeliveredAsSoonAsItIsDone)
+{
+    // The calling thread works one index at a time, so a long run still
+    // reports file by file.
+    std::vector<std::size_t> order;
+    JobCallbacks callbacks;
+    callbacks.work = [&](std::size_t i) { order.push_back(100 + i); };
+    callbacks.deliver = [&](std::size_t i) { order.push_back(i); };
+    int started = 0;
+    runInOrder(3, 4, callbacks, limitedStarter(0, started));
+    EXPECT_EQ(order, (std::vector<std::size_t>{100, 0, 101, 1, 102, 2}));
 }
 
 }  // namespace

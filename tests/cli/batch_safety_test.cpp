@@ -1,0 +1,432 @@
+// The built fotoschlank-batch against hostile folders and a hostile
+// environment: links and special files among the sources, signals, limits, a
+// closed stdout. Each case checks that no source changed and that every
+// output is whole or absent.
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/cli/tool_runner.h"
+
+namespace fotoschlank::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kTool = FOTOSCHLANK_BATCH;
+const fs::path kData = FOTOSCHLANK_TESTDATA;
+const std::string kNoFolder = "Es gab ein Problem beim Erstellen des Ordners für die neuen Bilddateien!";
+
+// How the child is set up between fork and exec.
+struct Launch {
+    std::vector<std::string> args;
+    fs::path workingFolder;
+    bool removeWorkingFolder = false;  // after entering it
+    std::vector<std::pair<int, rlim_t>> limits;
+    mode_t umask = 022;
+};
+
+Launch launchOf(std::vector<std::string> args)
+{
+    Launch launch;
+    launch.args = std::move(args);
+    return launch;
+}
+
+// A running tool with its stdout on a pipe and its stderr in a file.
+class RunningTool {
+public:
+    explicit RunningTool(const Launch& launch)
+    {
+        int out[2];
+        if (::pipe2(out, O_CLOEXEC) != 0)
+            throw std::runtime_error("pipe");
+        std::vector<char*> argv{const_cast<char*>(kTool.c_str())};
+        for (const auto& a : launch.args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        const std::string errPath = errFile_.file("err");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            // Only async-signal-safe calls up to exec.
+            ::dup2(out[1], STDOUT_FILENO);
+            const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(err, STDERR_FILENO);
+            const int in = ::open("/dev/null", O_RDONLY);
+            ::dup2(in, STDIN_FILENO);
+            ::umask(launch.umask);
+            for (const auto& [resource, value] : launch.limits) {
+                const rlimit limit{value, value};
+                ::setrlimit(resource, &limit);
+            }
+            if (!launch.workingFolder.empty()) {
+                if (::chdir(launch.workingFolder.c_str()) != 0)
+                    ::_exit(126);
+                if (launch.removeWorkingFolder)
+                    ::rmdir(launch.workingFolder.c_str());
+            }
+            sigset_t none;
+            sigemptyset(&none);
+            ::sigprocmask(SIG_SETMASK, &none, nullptr);
+            ::execv(kTool.c_str(), argv.data());
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        out_ = out[0];
+    }
+    ~RunningTool()
+    {
+        if (out_ >= 0)
+            ::close(out_);
+        if (pid_ > 0 && !waited_) {
+            ::kill(pid_, SIGKILL);
+            wait();
+        }
+    }
+    RunningTool(const RunningTool&) = delete;
+    RunningTool& operator=(const RunningTool&) = delete;
+
+    pid_t pid() const { return pid_; }
+
+    // Reads stdout up to the first line end; false at its end.
+    bool readLine(std::string& line)
+    {
+        line.clear();
+        char c = 0;
+        while (::read(out_, &c, 1) == 1) {
+            if (c == '\n')
+                return true;
+            line += c;
+        }
+        return false;
+    }
+
+    std::string readRest()
+    {
+        std::string rest;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(out_, buffer, sizeof buffer)) > 0;)
+            rest.append(buffer, static_cast<std::size_t>(n));
+        return rest;
+    }
+
+    void closeStdout()
+    {
+        ::close(out_);
+        out_ = -1;
+    }
+
+    // The raw wait status.
+    int wait()
+    {
+        int status = 0;
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+        waited_ = true;
+        return status;
+    }
+
+    std::string err() const { return readFile(errFile_.file("err")); }
+
+private:
+    TempFolder errFile_;
+    pid_t pid_ = -1;
+    int out_ = -1;
+    bool waited_ = false;
+};
+
+std::map<std::string, std::string> snapshot(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (fs::is_regular_file(fs::symlink_status(entry.path())))
+            files[entry.path().filename().string()] = readFile(entry.path());
+    }
+    return files;
+}
+
+std::vector<std::string> namesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+int temporariesIn(const fs::path& folder)
+{
+    const auto names = namesIn(folder);
+    return static_cast<int>(std::count_if(names.begin(), names.end(), [](const std::string& n) {
+        return n.rfind(".fotoschlank-", 0) == 0 && n.size() > 4 && n.compare(n.size() - 4, 4, ".tmp") == 0;
+    }));
+}
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+
+bool decodesWhole(const fs::path& jpeg)
+{
+    const TempFolder scratch;
+    const auto run = runProgram("/usr/bin/djpeg", {"-outfile", (scratch.path() / "p").string(), jpeg.string()});
+    return run.exitCode == 0 && run.err.empty();
+}
+
+mode_t modeOf(const fs::path& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// A few photos large enough to be re-encoded and a small one to be copied.
+void fillWithPhotos(const fs::path& folder, int photos)
+{
+    for (int i = 0; i < photos; ++i)
+        fs::copy_file(kData / "photos/immich_craft-beer.jpg", folder / ("foto" + std::to_string(i) + ".jpg"));
+    fs::copy_file(kData / "edge/ljt_testorig.jpg", folder / "klein.jpg");
+}
+
+TEST(BatchSafety_OutputFolder, ALinkToTheSourceFolderEndsTheRunBeforeWriting)
+{
+    const TempFolder folder;
+    fs::copy_file(kData / "edge/eo_Landscape_1.jpg", folder.path() / "a.jpg");
+    fs::copy_file(kData / "edge/ljt_testorig.jpg", folder.path() / "klein_a.jpg");
+    fs::create_directory_symlink(".", folder.path() / "Komprimiert");
+    const auto before = snapshot(folder.path());
+
+    const auto run = runProgram(kTool, {folder.path().string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "fotoschlank-batch: " + kNoFolder + "\n");
+    EXPECT_TRUE(snapshot(folder.path()) == before) << "a source was replaced";
+    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"Komprimiert", "a.jpg", "klein_a.jpg"}));
+
+    // The same through a longer way round.
+    fs::remove(folder.path() / "Komprimiert");
+    fs::create_directory_symlink(folder.path().parent_path(), folder.path() / "oben");
+    fs::create_directory_symlink(fs::path("oben") / folder.path().filename(), folder.path() / "Komprimiert");
+    EXPECT_EQ(runProgram(kTool, {folder.path().string()}).exitCode, 1);
+    EXPECT_TRUE(snapshot(folder.path()) == before);
+}
+
+TEST(BatchSafety_OutputFolder, ALinkToAnotherFolderIsFollowed)
+{
+    const TempFolder folder;
+    const TempFolder otherDisk;
+    fs::copy_file(kData / "edge/ljt_testorig.jpg", folder.path() / "a.jpg");
+    fs::create_directory_symlink(otherDisk.path(), folder.path() / "Komprimiert");
+    const auto run = runProgram(kTool, {folder.path().string()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(readFile(otherDisk.path() / "klein_a.jpg"), readFile(folder.path() / "a.jpg"));
+}
+
+TEST(BatchSafety_Sources, SpecialFilesFailAsSourcesThatCannotBeOpened)
+{
+    const TempFolder folder;
+    fs::copy_file(kData / "edge/ljt_testorig.jpg", folder.path() / "a.jpg");
+    fs::create_symlink("/dev/zero", folder.path() / "b_zero.jpg");
+    ASSERT_EQ(::mkfifo((folder.path() / "c_rohr.jpg").c_str(), 0644), 0);
+    fs::create_symlink("d_schleife.jpg", folder.path() / "d_schleife.jpg");
+    {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string path = (folder.path() / "e_dose.jpg").string();
+        path.copy(address.sun_path, std::min(path.size(), sizeof address.sun_path - 1));
+        ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ::close(fd);
+    }
+    // A writer that keeps the pipe open and sends nothing.
+    const int idleWriter = ::open((folder.path() / "c_rohr.jpg").c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(idleWriter, 0);
+    const auto before = snapshot(folder.path());
+
+    // A file size limit, so that a copy of /dev/zero cannot fill the disk
+    // should it ever be tried again.
+    Launch launch = launchOf({"--jobs", "1", folder.path().string()});
+    launch.limits.emplace_back(RLIMIT_FSIZE, 64 << 20);
+    RunningTool tool(launch);
+    const auto out = tool.readRest();
+    const int status = tool.wait();
+    ::close(idleWriter);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(out, "a.jpg\tkopiert\t-\t5770\t227x149\n"
+                   "b_zero.jpg\tFehler\tDateizugriff verweigert\n"
+                   "c_rohr.jpg\tFehler\tDateizugriff verweigert\n"
+                   "d_schleife.jpg\tFehler\tE/A-Fehler 40: Zu viele Ebenen symbolischer Verknüpfungen\n"
+                   "e_dose.jpg\tFehler\tDateizugriff verweigert\n");
+    EXPECT_EQ(namesIn(folder.path() / "Komprimiert"), std::vector<std::string>{"klein_a.jpg"});
+    EXPECT_TRUE(snapshot(folder.path()) == before);
+}
+
+TEST(BatchSafety_Modes, AnOutputIsNeverMoreOpenThanItsSource)
+{
+    const TempFolder folder;
+    fs::copy_file(kData / "edge/eo_Landscape_1.jpg", folder.path() / "privat_gross.jpg");  // re-encoded
+    fs::copy_file(kData / "edge/ljt_testorig.jpg", folder.path() / "privat_klein.jpg");    // copied
+    fs::copy_file(kData / "edge/ljt_testorig.jpg", folder.path() / "gruppe.jpg");
+    fs::copy_file(kData / "edge/ljt_testorig.jpg", folder.path() / "offen.jpg");
+    ::chmod((folder.path() / "privat_gross.jpg").c_str(), 0600);
+    ::chmod((folder.path() / "privat_klein.jpg").c_str(), 0600);
+    ::chmod((folder.path() / "gruppe.jpg").c_str(), 0640);
+    ::chmod((folder.path() / "offen.jpg").c_str(), 0666);
+
+    Launch launch = launchOf({folder.path().string()});
+    launch.umask = 022;
+    RunningTool tool(launch);
+    tool.readRest();
+    ASSERT_EQ(tool.wait(), 0) << tool.err();
+    const auto output = [&](const std::string& name) { return folder.path() / "Komprimiert" / ("klein_" + name); };
+    EXPECT_EQ(modeOf(output("privat_gross.jpg")), 0600u);
+    EXPECT_EQ(modeOf(output("privat_klein.jpg")), 0600u);
+    EXPECT_EQ(modeOf(output("gruppe.jpg")), 0640u);
+    EXPECT_EQ(modeOf(output("offen.jpg")), 0644u) << "limited by the umask";
+}
+
+// Interrupted after its first result line: exit status 128 + signal, no
+// temporary file, and every output that exists is whole.
+TEST(BatchSafety_Signals, TerminationSignalsStopTheRunAndLeaveNoTemporaries)
+{
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        const TempFolder folder;
+        fillWithPhotos(folder.path(), 8);
+        const auto before = snapshot(folder.path());
+        RunningTool tool(launchOf({"--jobs", "2", "--pixel", "3000", folder.path().string()}));
+        std::string line;
+        ASSERT_TRUE(tool.readLine(line)) << tool.err();
+        ::kill(tool.pid(), signal);
+        const auto rest = tool.readRest();
+        const int status = tool.wait();
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+        EXPECT_LT(linesOf(rest).size(), 8u) << "the run went on to its end";
+        EXPECT_NE(tool.err().find("Abbruch"), std::string::npos) << tool.err();
+
+        const auto outputs = folder.path() / "Komprimiert";
+        EXPECT_EQ(temporariesIn(outputs), 0) << ::testing::PrintToString(namesIn(outputs));
+        for (const auto& name : namesIn(outputs))
+            EXPECT_TRUE(decodesWhole(outputs / name)) << name;
+        EXPECT_TRUE(snapshot(folder.path()) == before);
+    }
+}
+
+TEST(BatchSafety_Signals, KillsDuringCopiesLeaveNoTemporaries)
+{
+    // Large files within the size target are copied; SIGKILL allows no
+    // clean-up at all, so nothing may have had a name to leave behind.
+    const TempFolder folder;
+    std::string big(48 << 20, '\0');
+    for (std::size_t i = 0; i < big.size(); i += 4096)
+        big[i] = static_cast<char>(i / 4096);
+    for (int i = 0; i < 4; ++i)
+        writeFile(folder.path() / ("gross" + std::to_string(i) + ".jpg"), big);
+    int killed = 0;
+    for (int round = 0; round < 8; ++round) {
+        RunningTool tool(launchOf({"--kb", "1000000", "--jobs", "2", folder.path().string()}));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20 + 15 * round));
+        ::kill(tool.pid(), SIGKILL);
+        const int status = tool.wait();
+        killed += WIFSIGNALED(status) ? 1 : 0;
+    }
+    EXPECT_GT(killed, 0);
+    EXPECT_EQ(temporariesIn(folder.path() / "Komprimiert"), 0);
+    for (const auto& name : namesIn(folder.path() / "Komprimiert"))
+        EXPECT_EQ(fs::file_size(folder.path() / "Komprimiert" / name), big.size()) << name;
+}
+
+TEST(BatchSafety_Limits, AFileSizeLimitFailsThatFileAndTheRunGoesOn)
+{
+    const TempFolder folder;
+    fillWithPhotos(folder.path(), 2);
+    Launch launch = launchOf({"--jobs", "1", folder.path().string()});
+    launch.limits.emplace_back(RLIMIT_FSIZE, 50000);  // below a re-encoded photo, above the small copy
+    RunningTool tool(launch);
+    const auto out = tool.readRest();
+    const int status = tool.wait();
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(out, "foto0.jpg\tFehler\tStream-Schreibfehler\n"
+                   "foto1.jpg\tFehler\tStream-Schreibfehler\n"
+                   "klein.jpg\tkopiert\t-\t5770\t227x149\n");
+    EXPECT_EQ(namesIn(folder.path() / "Komprimiert"), std::vector<std::string>{"klein_klein.jpg"});
+}
+
+TEST(BatchSafety_Report, AClosedStdoutEndsNoRunEarly)
+{
+    const TempFolder folder;
+    fillWithPhotos(folder.path(), 3);
+    RunningTool tool(launchOf({"--jobs", "1", "--pixel", "500", folder.path().string()}));
+    std::string line;
+    ASSERT_TRUE(tool.readLine(line));
+    tool.closeStdout();  // as `| head -1` does
+    const int status = tool.wait();
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    EXPECT_NE(tool.err().find("Bericht"), std::string::npos) << tool.err();
+    EXPECT_EQ(namesIn(folder.path() / "Komprimiert"),
+              (std::vector<std::string>{"klein_foto0.jpg", "klein_foto1.jpg", "klein_foto2.jpg", "klein_klein.jpg"}));
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+TEST(BatchSafety_Limits, ThreadsThatCannotStartLowerTheParallelismOnly)
+{
+    // Each thread's stack takes the stack limit out of the address space:
+    // with these limits only a handful of threads fit.
+    const TempFolder folder;
+    for (int i = 0; i < 80; ++i)
+        fs::copy_file(kData / "edge/ljt_testorig.jpg", folder.path() / ("k" + std::to_string(100 + i) + ".jpg"));
+    Launch launch = launchOf({"--jobs", "5000", folder.path().string()});
+    launch.limits.emplace_back(RLIMIT_STACK, rlim_t{256} << 20);
+    launch.limits.emplace_back(RLIMIT_AS, rlim_t{2048} << 20);
+    RunningTool tool(launch);
+    const auto out = tool.readRest();
+    const int status = tool.wait();
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << tool.err();
+    EXPECT_EQ(tool.err(), "");
+    EXPECT_EQ(linesOf(out).size(), 80u);
+}
+#endif
+
+TEST(BatchSafety_Messages, ADeletedWorkingFolderIsReportedInGerman)
+{
+    const TempFolder parent;
+    fs::create_directory(parent.path() / "weg");
+    Launch launch = launchOf({"bilder"});
+    launch.workingFolder = parent.path() / "weg";
+    launch.removeWorkingFolder = true;
+    RunningTool tool(launch);
+    tool.readRest();
+    const int status = tool.wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(tool.err().find("filesystem error"), std::string::npos) << tool.err();
+    EXPECT_NE(tool.err().find("Der Ordner \"bilder\" kann nicht gelesen werden"), std::string::npos) << tool.err();
+}
+
+}  // namespace
+}  // namespace fotoschlank::testing
