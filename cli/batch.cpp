@@ -46,14 +46,15 @@ void printError(const std::string& message)
 
 }  // namespace
 
-FileOutcome shrinkOne(const std::string& source, const std::string& target, const Settings& settings)
+FileOutcome shrinkOne(const std::string& source, const OutputFolder& folder, const std::string& name,
+                      const Settings& settings)
 {
     FileOutcome outcome;
     try {
-        outcome.result = shrinkFile(source, target, settings);
+        outcome.result = shrinkFile(source, folder, name, settings);
         // A copy says nothing about its picture: its header does, cheaply.
         if (!outcome.result->reencoded)
-            outcome.copiedFrame = readJpegFrameSize(target);
+            outcome.copiedFrame = readJpegFrameSize(folder.path() + "/" + name);
     } catch (const std::exception& e) {
         outcome.error = userMessageOf(e);
     } catch (...) {
@@ -118,7 +119,8 @@ ExitCode runBatch(const Options& options)
 
     JobCallbacks callbacks;
     callbacks.work = [&](std::size_t i) {
-        outcomes[i] = shrinkOne(sourcePathOf(folder, names[i]), outputPathOf(targetFolder, names[i]), settings);
+        outcomes[i] = shrinkOne(sourcePathOf(folder, names[i]), *outputFolder,
+                                ExtractFileName(outputPathOf(targetFolder, names[i])), settings);
     };
     // A reader that has gone (`| head -1`) cuts the report, not the run.
     bool reportCut = false;

@@ -6,6 +6,7 @@
 
 #include "cli/options.h"
 #include "cli/report.h"
+#include "engine/atomic_file.h"
 
 namespace fotoschlank::cli {
 
@@ -15,10 +16,12 @@ namespace fotoschlank::cli {
 // done). A termination signal ends the tool with 128 + the signal.
 enum ExitCode : int { ExitOk = 0, ExitFailed = 1, ExitUsage = 2, ExitReportCut = 3 };
 
-// Shrinks one file and never throws: an engine failure becomes the outcome's
-// German message (a failed copy among them). For a copy it also reads the
-// frame size from the copy's header.
-FileOutcome shrinkOne(const std::string& source, const std::string& target, const Settings& settings);
+// Shrinks one file into the output file `name` of the run's output folder and
+// never throws: an engine failure becomes the outcome's German message (a
+// failed copy among them). For a copy it also reads the frame size from the
+// copy's header.
+FileOutcome shrinkOne(const std::string& source, const OutputFolder& folder, const std::string& name,
+                      const Settings& settings);
 
 ExitCode runBatch(const Options& options);
 

@@ -6,10 +6,14 @@
 
 namespace fotoschlank {
 
-ShrinkResult shrinkFile(const std::string& source, const std::string& target, const Settings& settings)
+namespace {
+
+// The steps of both forms; `copy` and `save` put the output in its place.
+template <typename Copy, typename Save>
+ShrinkResult shrink(const std::string& source, const Settings& settings, Copy copy, Save save)
 {
     if (measureSource(source) <= settings.targetBytes)
-        return copiedResult(copySource(source, target));
+        return copiedResult(copy());
 
     UprightPicture upright;
     unsigned permissions = 0;
@@ -18,7 +22,28 @@ ShrinkResult shrinkFile(const std::string& source, const std::string& target, co
         permissions = read.permissions;
         upright = uprightWithinLimit(decodeSource(read.bytes, settings.pixelLimit), read.bytes, settings.pixelLimit);
     }
-    return reencodedResult(upright, saveWithinTarget(upright.picture, settings.targetBytes, target, permissions));
+    return reencodedResult(upright, save(upright.picture, permissions));
+}
+
+}  // namespace
+
+ShrinkResult shrinkFile(const std::string& source, const std::string& target, const Settings& settings)
+{
+    return shrink(
+        source, settings, [&] { return copySource(source, target); },
+        [&](const Picture& picture, unsigned permissions) {
+            return saveWithinTarget(picture, settings.targetBytes, target, permissions);
+        });
+}
+
+ShrinkResult shrinkFile(const std::string& source, const OutputFolder& folder, const std::string& name,
+                        const Settings& settings)
+{
+    return shrink(
+        source, settings, [&] { return copySource(source, folder, name); },
+        [&](const Picture& picture, unsigned permissions) {
+            return saveWithinTarget(picture, settings.targetBytes, folder, name, permissions);
+        });
 }
 
 }  // namespace fotoschlank

@@ -9,6 +9,8 @@
 
 namespace fotoschlank {
 
+class OutputFolder;
+
 struct Settings {
     int pixelLimit = 1024;               // largest side of the upright picture, at least 1
     std::int64_t targetBytes = 200'000;  // a source of at most this many bytes is copied
@@ -27,5 +29,11 @@ struct ShrinkResult {
 // ECopyError for a copy that could not be made, EPixelLimitError for a pixel
 // limit below 1 (only when the file is re-encoded, after decoding it).
 ShrinkResult shrinkFile(const std::string& source, const std::string& target, const Settings& settings);
+
+// The same, writing `name` in an output folder that was opened once for a
+// whole run (engine/atomic_file.h), so that the folder cannot be swapped
+// while the run writes into it.
+ShrinkResult shrinkFile(const std::string& source, const OutputFolder& folder, const std::string& name,
+                        const Settings& settings);
 
 }  // namespace fotoschlank

@@ -24,6 +24,17 @@ ReductionPlan planFor(std::optional<int> limit)
     };
 }
 
+// The encoding within the target, left in `buffer`; returns its quality.
+int encodeWithinTarget(const Picture& picture, std::int64_t targetBytes, std::vector<std::uint8_t>& buffer)
+{
+    return searchQuality(targetBytes,
+                         [&](int quality) {
+                             encodeJpeg(picture, quality, buffer);
+                             return static_cast<std::uint64_t>(buffer.size());
+                         })
+        .quality;
+}
+
 }  // namespace
 
 std::int64_t measureSource(const std::string& source)
@@ -35,6 +46,15 @@ std::uint64_t copySource(const std::string& source, const std::string& target)
 {
     try {
         return copyFileAtomically(source, target);
+    } catch (const Error& e) {
+        throw ECopyError(e.what());
+    }
+}
+
+std::uint64_t copySource(const std::string& source, const OutputFolder& folder, const std::string& name)
+{
+    try {
+        return copyFileAtomically(source, folder, name);
     } catch (const Error& e) {
         throw ECopyError(e.what());
     }
@@ -73,12 +93,18 @@ SavedEncoding saveWithinTarget(const Picture& picture, std::int64_t targetBytes,
                                unsigned permissions)
 {
     std::vector<std::uint8_t> buffer;
-    const SearchResult search = searchQuality(targetBytes, [&](int quality) {
-        encodeJpeg(picture, quality, buffer);
-        return static_cast<std::uint64_t>(buffer.size());
-    });
+    const int quality = encodeWithinTarget(picture, targetBytes, buffer);
     writeFileAtomically(target, buffer.data(), buffer.size(), permissions);
-    return {search.quality, buffer.size()};
+    return {quality, buffer.size()};
+}
+
+SavedEncoding saveWithinTarget(const Picture& picture, std::int64_t targetBytes, const OutputFolder& folder,
+                               const std::string& name, unsigned permissions)
+{
+    std::vector<std::uint8_t> buffer;
+    const int quality = encodeWithinTarget(picture, targetBytes, buffer);
+    writeFileAtomically(folder, name, buffer.data(), buffer.size(), permissions);
+    return {quality, buffer.size()};
 }
 
 ShrinkResult copiedResult(std::uint64_t bytes)

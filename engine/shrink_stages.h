@@ -13,6 +13,8 @@
 
 namespace fotoschlank {
 
+class OutputFolder;
+
 // The length of the source, opened for reading only (a read-only photo is
 // shrunk like any other) and closed again. Throws EInOutError, also for a
 // source that is no regular file.
@@ -20,8 +22,10 @@ std::int64_t measureSource(const std::string& source);
 
 // A byte copy of the source at `target`, which appears complete or not at all,
 // with the source's permission bits. Throws ECopyError with the reason.
-// Returns the number of bytes copied.
+// Returns the number of bytes copied. The second form writes `name` in an
+// output folder opened beforehand.
 std::uint64_t copySource(const std::string& source, const std::string& target);
+std::uint64_t copySource(const std::string& source, const OutputFolder& folder, const std::string& name);
 
 struct SourceBytes {
     std::vector<std::uint8_t> bytes;
@@ -56,6 +60,8 @@ struct SavedEncoding {
 // with the source's permission bits.
 SavedEncoding saveWithinTarget(const Picture& picture, std::int64_t targetBytes, const std::string& target,
                                unsigned permissions);
+SavedEncoding saveWithinTarget(const Picture& picture, std::int64_t targetBytes, const OutputFolder& folder,
+                               const std::string& name, unsigned permissions);
 
 // The result of a file that was copied, or re-encoded and saved.
 ShrinkResult copiedResult(std::uint64_t bytes);

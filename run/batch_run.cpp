@@ -71,7 +71,7 @@ void BatchRun::BuSchreibeJPGinListboxClick()
 
     Ordner = window_.chosenFolderPath();
     ZielOrdner = targetFolderOf(Ordner);
-    if (!engine_.forceDirectories(ZielOrdner)) {
+    if (!engine_.forceDirectories(ZielOrdner) || !engine_.openOutputFolder(ZielOrdner, Ordner)) {
         window_.showMessage("Es gab ein Problem beim Erstellen des Ordners für die neuen Bilddateien!");
         return;
     }

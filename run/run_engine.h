@@ -12,9 +12,15 @@ namespace fotoschlank {
 struct RunEngine {
     std::function<ShrinkResult(const std::string& Quelle, const std::string& Ziel, const FieldTexts& fields)> shrink;
     std::function<bool(const std::string& path)> forceDirectories;
+    // Opens the created output folder for the run. False when it cannot be
+    // opened or resolves to the run's own folder (a "Komprimiert" link to
+    // "."): then nothing may be written, or outputs would replace sources.
+    std::function<bool(const std::string& ZielOrdner, const std::string& Ordner)> openOutputFolder;
 };
 
-// The window's VerkleinereDatei and the run-time's ForceDirectories.
+// The window's VerkleinereDatei and the run-time's ForceDirectories. The
+// output folder is opened once per run, and every Ziel in it is written
+// relative to the open folder, so that it cannot be swapped during the run.
 RunEngine realRunEngine();
 
 }  // namespace fotoschlank

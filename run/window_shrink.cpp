@@ -29,10 +29,14 @@ std::optional<int> earlyPixelLimit(const FieldTexts& fields)
 
 }  // namespace
 
-ShrinkResult VerkleinereDatei(const std::string& Quelle, const std::string& Ziel, const FieldTexts& fields)
+namespace {
+
+// The steps of both forms; `copy` and `save` put the output in its place.
+template <typename Copy, typename Save>
+ShrinkResult shrinkWithFields(const std::string& Quelle, const FieldTexts& fields, Copy copy, Save save)
 {
     if (measureSource(Quelle) <= sizeTargetBytes(fields))
-        return copiedResult(copySource(Quelle, Ziel));
+        return copiedResult(copy());
 
     UprightPicture upright;
     unsigned permissions = 0;
@@ -42,8 +46,28 @@ ShrinkResult VerkleinereDatei(const std::string& Quelle, const std::string& Ziel
         DecodedJpeg decoded = decodeSource(source.bytes, earlyPixelLimit(fields));
         upright = uprightWithinLimit(std::move(decoded), source.bytes, StrToInt(fields.pixelLimit()));
     }
-    const SavedEncoding saved = saveWithinTarget(upright.picture, sizeTargetBytes(fields), Ziel, permissions);
-    return reencodedResult(upright, saved);
+    return reencodedResult(upright, save(upright.picture, sizeTargetBytes(fields), permissions));
+}
+
+}  // namespace
+
+ShrinkResult VerkleinereDatei(const std::string& Quelle, const std::string& Ziel, const FieldTexts& fields)
+{
+    return shrinkWithFields(
+        Quelle, fields, [&] { return copySource(Quelle, Ziel); },
+        [&](const Picture& picture, std::int64_t targetBytes, unsigned permissions) {
+            return saveWithinTarget(picture, targetBytes, Ziel, permissions);
+        });
+}
+
+ShrinkResult VerkleinereDatei(const std::string& Quelle, const OutputFolder& folder, const std::string& name,
+                              const FieldTexts& fields)
+{
+    return shrinkWithFields(
+        Quelle, fields, [&] { return copySource(Quelle, folder, name); },
+        [&](const Picture& picture, std::int64_t targetBytes, unsigned permissions) {
+            return saveWithinTarget(picture, targetBytes, folder, name, permissions);
+        });
 }
 
 }  // namespace fotoschlank

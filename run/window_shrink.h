@@ -9,6 +9,8 @@
 
 namespace fotoschlank {
 
+class OutputFolder;
+
 // The two numbers of the window, as texts. Each is read afresh at its reading
 // point (size target after the source was measured and again before the
 // quality search, pixel limit after decoding), so an edit made during a run
@@ -25,5 +27,9 @@ struct FieldTexts {
 // limit below 1 fails the file there with EPixelLimitError. Every other
 // failure is the engine's (ECopyError for a copy that could not be made).
 ShrinkResult VerkleinereDatei(const std::string& Quelle, const std::string& Ziel, const FieldTexts& fields);
+
+// The same, writing `name` in the output folder the run opened once.
+ShrinkResult VerkleinereDatei(const std::string& Quelle, const OutputFolder& folder, const std::string& name,
+                              const FieldTexts& fields);
 
 }  // namespace fotoschlank

@@ -23,7 +23,7 @@
 
 #include "tests/cli/tool_runner.h"
 
-namespace fotoschlank::testing {
+namespace fotoschlank::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -429,4 +429,4 @@ TEST(BatchSafety_Messages, ADeletedWorkingFolderIsReportedInGerman)
 }
 
 }  // namespace
-}  // namespace fotoschlank::testing
+}  // namespace fotoschlank::test

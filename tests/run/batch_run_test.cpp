@@ -35,6 +35,12 @@ void writeFile(const fs::path& path, const std::string& bytes)
     out << bytes;
 }
 
+std::string readText(const fs::path& path)
+{
+    const auto bytes = test::readBytes(path.string());
+    return {bytes.begin(), bytes.end()};
+}
+
 struct ShrinkCall {
     std::string source;
     std::string target;
@@ -63,6 +69,7 @@ protected:
             fs::create_directories(path, ec);
             return fs::is_directory(path);
         };
+        engine.openOutputFolder = realRunEngine().openOutputFolder;
         return engine;
     }
 
@@ -494,6 +501,51 @@ TEST_F(BatchRunTest, APixelLimitBelowOneEndsTheRunAtTheFirstReencodedFile)
         EXPECT_TRUE(fs::is_regular_file(target() / "klein_a.jpg"));
         EXPECT_FALSE(fs::exists(target() / "klein_b.jpg"));
     }
+}
+
+// A "Komprimiert" link to the chosen folder itself would make the run replace
+// sources with outputs (klein_a.jpg from a.jpg over the source klein_a.jpg).
+TEST_F(BatchRunTest, AnOutputFolderThatIsTheSourceFolderEndsTheRunBeforeWriting)
+{
+    for (const bool realEngine : {false, true}) {
+        SCOPED_TRACE(realEngine);
+        window = FakeRunWindow();
+        calls.clear();
+        fs::remove_all(dir.path());
+        fs::create_directory(dir.path());
+        showFolder({"a.jpg", "klein_a.jpg"});
+        fs::create_directory_symlink(".", target());
+        window.items.push_back(target().string());
+        RunEngine engine = copyingEngine();
+        engine.forceDirectories = &ForceDirectories;
+        BatchRun run(window, realEngine ? realRunEngine() : engine);
+        run.BuSchreibeJPGinListboxClick();
+        EXPECT_THAT(window.messages,
+                    ElementsAre("Es gab ein Problem beim Erstellen des Ordners für die neuen Bilddateien!"));
+        EXPECT_TRUE(endedInError(run, "Bin am Arbeiten! (0/3)"));
+        EXPECT_TRUE(calls.empty());
+        EXPECT_EQ(readText(dir.path() / "klein_a.jpg"), "bytes of klein_a.jpg");
+        EXPECT_EQ(readText(dir.path() / "a.jpg"), "bytes of a.jpg");
+    }
+}
+
+// The real engine writes into the folder opened at the start, even when the
+// name "Komprimiert" is made to lead elsewhere in the middle of the run.
+TEST_F(BatchRunTest, TheOutputFolderCannotBeSwappedDuringTheRun)
+{
+    showFolder({"a.jpg", "b.jpg"});
+    window.onProcessMessages = [&](int call) {
+        if (call != 1)
+            return;
+        fs::rename(target(), dir.path() / "alt");
+        fs::create_directory_symlink(".", target());
+    };
+    BatchRun run(window, realRunEngine());
+    run.BuSchreibeJPGinListboxClick();
+    EXPECT_THAT(window.messages, ElementsAre("Die Dateien wurden komprimiert."));
+    EXPECT_EQ(readText(dir.path() / "alt" / "klein_a.jpg"), "bytes of a.jpg");
+    EXPECT_EQ(readText(dir.path() / "alt" / "klein_b.jpg"), "bytes of b.jpg");
+    EXPECT_FALSE(fs::exists(dir.path() / "klein_b.jpg"));
 }
 
 }  // namespace
