@@ -1,6 +1,7 @@
 #include "engine/atomic_file.h"
 
 #include <cerrno>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <utility>
@@ -276,20 +277,18 @@ bool OutputFolder::isSameFolderAs(const std::string& folder) const
 int OutputFolder::removeAbandonedTemporaries() const
 {
     // A listing of its own: readdir moves the position of the descriptor it reads.
-    const int listingFd = ::openat(fd_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listingFd < 0)
+    FileDescriptor listingFd(::openat(fd_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!listingFd.valid())
         return 0;
-    DIR* listing = ::fdopendir(listingFd);
-    if (!listing) {
-        ::close(listingFd);
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::fdopendir(listingFd.get()), &::closedir);
+    if (!listing)
         return 0;
-    }
+    listingFd.release();  // closed with the listing
     std::vector<std::string> candidates;
-    while (const dirent* entry = ::readdir(listing)) {
+    while (const dirent* entry = ::readdir(listing.get())) {
         if (isTemporaryName(entry->d_name))
             candidates.emplace_back(entry->d_name);
     }
-    ::closedir(listing);
 
     int removed = 0;
     for (const auto& name : candidates) {
