@@ -132,7 +132,7 @@ public:
                 return;
             }
             // Only a file system without unnamed files falls back to a name.
-            if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+            if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOSYS)
                 cannotCreate(target(), errno);
         }
         createNamed(mode);
