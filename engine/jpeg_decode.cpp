@@ -5,8 +5,10 @@
 #include <optional>
 #include <vector>
 
+#include <jerror.h>
 #include <jpeglib.h>
 
+#include "engine/decode_budget.h"
 #include "engine/downscale.h"
 #include "engine/exif_orientation.h"
 #include "engine/jpeg_error_manager.h"
@@ -18,10 +20,71 @@ namespace {
 
 using jpeg_internal::ErrorManager;
 
+// Our own error code for a file with more scans than kMaxScans, beyond
+// libjpeg's message codes.
+constexpr int kTooManyScans = 1000;
+
+struct ScanLimit {
+    jpeg_progress_mgr pub;  // first member: libjpeg sees only this part
+    int maxScans;
+};
+
 struct Decoder {
     jpeg_decompress_struct cinfo;
     ErrorManager err;
+    ScanLimit progress;
 };
+
+extern "C" {
+
+// libjpeg calls this while it reads the scans of a progressive file. A
+// file with ever more (empty) scans would keep it busy for minutes; past
+// the limit the decode ends through the error manager's jump, never by
+// throwing through libjpeg's frames.
+static void fotoschlankScanLimit(j_common_ptr common)
+{
+    if (!common->is_decompressor)
+        return;
+    const auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
+    const auto* limit = reinterpret_cast<const ScanLimit*>(common->progress);
+    if (cinfo->input_scan_number > limit->maxScans) {
+        common->err->msg_code = kTooManyScans;
+        (*common->err->error_exit)(common);
+    }
+}
+
+}  // extern "C"
+
+void installScanLimit(Decoder& d)
+{
+    d.progress.pub.progress_monitor = fotoschlankScanLimit;
+    d.progress.maxScans = kMaxScans;
+    d.cinfo.progress = &d.progress.pub;
+}
+
+// Running out of memory inside libjpeg, refusing too many scans, or hitting
+// libjpeg's memory limit (it has no backing store) is the resource failure
+// the user knows; every other code is a JPEG error.
+[[noreturn]] void throwDecodeError(int code)
+{
+    if (code == kTooManyScans || code == JERR_OUT_OF_MEMORY || code == JERR_NO_BACKING_STORE)
+        throw outOfResources();
+    throw EJPEG(code);
+}
+
+FrameShape frameShapeOf(const jpeg_decompress_struct& cinfo)
+{
+    FrameShape shape;
+    shape.width = cinfo.image_width;
+    shape.height = cinfo.image_height;
+    for (int i = 0; i < cinfo.num_components; ++i)
+        shape.components.push_back({cinfo.comp_info[i].h_samp_factor, cinfo.comp_info[i].v_samp_factor});
+    // What makes libjpeg buffer the whole image's coefficients.
+    shape.wholeImageCoefficients =
+        cinfo.progressive_mode || cinfo.comps_in_scan < cinfo.num_components || cinfo.buffered_image;
+    shape.outputChannels = cinfo.out_color_components;
+    return shape;
+}
 
 // The setjmp steps below hold no object with a destructor: a fatal libjpeg
 // error jumps back into them and they report its code (0 is success).
@@ -155,6 +218,19 @@ int orientationOf(const jpeg_decompress_struct& cinfo)
 
 }  // namespace
 
+FrameShape readFrameShape(const std::uint8_t* data, std::size_t size)
+{
+    Decoder d{};
+    d.cinfo.err = jpeg_internal::installErrorManager(d.err);
+    jpeg_create_decompress(&d.cinfo);
+    DecoderGuard guard(d);
+    if (const int code = readHeader(d, data, size)) {
+        guard.release();
+        throwDecodeError(code);
+    }
+    return frameShapeOf(d.cinfo);
+}
+
 DecodedJpeg decodeJpeg(const std::uint8_t* data, std::size_t size, const ReductionPlan& plan)
 {
     Decoder d{};
@@ -164,7 +240,7 @@ DecodedJpeg decodeJpeg(const std::uint8_t* data, std::size_t size, const Reducti
 
     if (const int code = readHeader(d, data, size)) {
         guard.release();
-        throw EJPEG(code);
+        throwDecodeError(code);
     }
 
     const bool gray = d.cinfo.out_color_space == JCS_GRAYSCALE;
@@ -178,6 +254,14 @@ DecodedJpeg decodeJpeg(const std::uint8_t* data, std::size_t size, const Reducti
     result.orientation = orientationOf(d.cinfo);
     result.frame = {width, height};
     const std::optional<PictureSize> reduction = plan ? plan(result.orientation, width, height) : std::nullopt;
+
+    // The whole decode's memory, judged from the header alone; libjpeg's
+    // own limit on its large buffers guards the estimate.
+    const FrameShape shape = frameShapeOf(d.cinfo);
+    const std::int64_t budget = decodeMemoryBudget();
+    checkDecodeCost(shape, decodeCost(shape, reduction, gray ? 1 : 3, kBatch), budget);
+    d.cinfo.mem->max_memory_to_use = static_cast<long>(budget);
+    installScanLimit(d);
 
     std::vector<JSAMPLE> cmykRow;
     std::optional<BoxReducer> reducer;
@@ -201,7 +285,7 @@ DecodedJpeg decodeJpeg(const std::uint8_t* data, std::size_t size, const Reducti
 
     if (const int code = readPixels(d, target)) {
         guard.release();
-        throw EJPEG(code);
+        throwDecodeError(code);
     }
     if (reducer) {
         result.picture = reducer->take();

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+#include "engine/decode_budget.h"
 #include "engine/picture.h"
 #include "engine/picture_size.h"
 
@@ -30,10 +31,16 @@ using ReductionPlan = std::function<std::optional<PictureSize>(int orientation, 
 
 // Throws EJPEG "JPEG-Fehler #<libjpeg code>" for a fatal libjpeg error (53
 // when the data do not start with FF D8) and EOutOfResources
-// "Systemressourcen erschöpft." for a bitmap that would be too large.
+// "Systemressourcen erschöpft." for a bitmap that would be too large, a
+// decode above the memory budget or the frame limit of decode_budget.h
+// (judged from the header, before anything large is allocated), and a file
+// with more than kMaxScans scans.
 // With a plan that asks for a reduction, no full-size bitmap is made: the
 // rows go through a BoxReducer as they come, which gives exactly the pixels
 // of boxReduce on the full picture.
 DecodedJpeg decodeJpeg(const std::uint8_t* data, std::size_t size, const ReductionPlan& plan = {});
+
+// The frame header's shape as the decode judges its cost; throws as decodeJpeg.
+FrameShape readFrameShape(const std::uint8_t* data, std::size_t size);
 
 }  // namespace fotoschlank

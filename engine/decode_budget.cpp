@@ -1,0 +1,82 @@
+#include "engine/decode_budget.h"
+
+#include <algorithm>
+
+#include <unistd.h>
+
+#include "runtime/errors.h"
+
+namespace fotoschlank {
+
+namespace {
+
+constexpr std::int64_t kBlock = 8;
+constexpr std::int64_t kBytesPerBlock = 64 * 2;  // 64 coefficients of 16 bits
+
+std::int64_t ceilDiv(std::int64_t a, std::int64_t b)
+{
+    return (a + b - 1) / b;
+}
+
+std::int64_t roundUp(std::int64_t a, std::int64_t b)
+{
+    return ceilDiv(a, b) * b;
+}
+
+}  // namespace
+
+DecodeCost decodeCost(const FrameShape& frame, std::optional<PictureSize> reduction, int bytesPerPixel, int stripRows)
+{
+    int maxH = 1, maxV = 1;
+    for (const ComponentSampling& c : frame.components) {
+        maxH = std::max(maxH, c.h);
+        maxV = std::max(maxV, c.v);
+    }
+
+    DecodeCost cost;
+    for (const ComponentSampling& c : frame.components) {
+        // As libjpeg sizes each component: its share of the frame in whole
+        // blocks, the buffer rounded up to whole MCUs.
+        const std::int64_t widthInBlocks = ceilDiv(ceilDiv(frame.width * c.h, maxH), kBlock);
+        const std::int64_t heightInBlocks = ceilDiv(ceilDiv(frame.height * c.v, maxV), kBlock);
+        if (frame.wholeImageCoefficients)
+            cost.coefficients += roundUp(widthInBlocks, c.h) * roundUp(heightInBlocks, c.v) * kBytesPerBlock;
+        // The main buffer: a row group of v blocks with context above and
+        // below (ten row groups' worth at most), plus the upsampler's rows.
+        cost.workRows += widthInBlocks * kBlock * c.v * kBlock * 10 / 8 * 2;
+        cost.workRows += roundUp(frame.width, maxH * kBlock) * maxV;
+    }
+    // Colour conversion, quantiser and CMYK rows, and libjpeg's fixed tables.
+    cost.workRows += frame.width * frame.outputChannels * maxV * kBlock * 2;
+    cost.workRows += std::int64_t{1} << 20;
+
+    if (reduction) {
+        const std::int64_t w = reduction->width, h = reduction->height;
+        cost.picture += frame.width * stripRows * bytesPerPixel;
+        cost.picture += w * h * 3;                    // the reduced picture, always RGB
+        cost.picture += 2 * w * 3 * 4 + frame.width;  // two rows of column sums, one grey row
+        // Per axis: where each destination pixel starts, how many source
+        // pixels it covers and their weights.
+        cost.picture += (w + h) * (4 + 4 + 8) + (frame.width + w + frame.height + h) * 4;
+    } else {
+        cost.picture = frame.width * frame.height * bytesPerPixel;
+    }
+    return cost;
+}
+
+std::int64_t decodeMemoryBudget()
+{
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return kDefaultDecodeBudget;
+    return std::min(kDefaultDecodeBudget, std::int64_t{pages} * pageSize / 2);
+}
+
+void checkDecodeCost(const FrameShape& frame, const DecodeCost& cost, std::int64_t budget)
+{
+    if (frame.width * frame.height > kMaxFramePixels || cost.total() > budget)
+        throw outOfResources();
+}
+
+}  // namespace fotoschlank

@@ -1,0 +1,61 @@
+// What one file's decode may cost, judged from its frame header before
+// anything large is allocated: a decompression bomb (a small file whose
+// header promises a giant frame, or thousands of empty scans) is refused
+// with "Systemressourcen erschöpft." instead of taking gigabytes and minutes.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/picture_size.h"
+
+namespace fotoschlank {
+
+// Frames above this many pixels are refused outright (a 500-megapixel
+// photo is far beyond any camera's).
+inline constexpr std::int64_t kMaxFramePixels = 500'000'000;
+
+// Scans beyond this number are refused; libjpeg-turbo's own tools use the
+// same limit. A progressive photo has about ten.
+inline constexpr int kMaxScans = 500;
+
+// The default memory budget of one file's decode.
+inline constexpr std::int64_t kDefaultDecodeBudget = std::int64_t{1} << 30;
+
+struct ComponentSampling {
+    int h = 1;  // horizontal and vertical sampling factors, 1..4
+    int v = 1;
+};
+
+// The parts of a frame header that decide the decoder's memory.
+struct FrameShape {
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    std::vector<ComponentSampling> components;
+    // Progressive, or the components in separate scans: libjpeg then keeps
+    // every coefficient of the image until the last scan is in.
+    bool wholeImageCoefficients = false;
+    int outputChannels = 3;  // samples per pixel libjpeg hands out: 1, 3 or 4 (CMYK)
+};
+
+struct DecodeCost {
+    std::int64_t coefficients = 0;  // libjpeg's whole-image coefficient buffers
+    std::int64_t workRows = 0;      // libjpeg's row buffers and our conversion row
+    std::int64_t picture = 0;       // the full bitmap, or the reduction strip, reducer and result
+    std::int64_t total() const { return coefficients + workRows + picture; }
+};
+
+// The memory of decoding the frame: to a full bitmap of bytesPerPixel, or,
+// with a reduction, through a strip of stripRows rows into a reduced picture.
+// An estimate from above; 64-bit throughout.
+DecodeCost decodeCost(const FrameShape& frame, std::optional<PictureSize> reduction, int bytesPerPixel, int stripRows);
+
+// 1 GiB, but never more than half of the machine's physical memory.
+std::int64_t decodeMemoryBudget();
+
+// Throws EOutOfResources "Systemressourcen erschöpft." for a frame above
+// kMaxFramePixels or a cost above the budget.
+void checkDecodeCost(const FrameShape& frame, const DecodeCost& cost, std::int64_t budget);
+
+}  // namespace fotoschlank

@@ -1,0 +1,134 @@
+#include "engine/decode_budget.h"
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "engine/fit_to_limit.h"
+#include "engine/jpeg_decode.h"
+#include "runtime/errors.h"
+#include "tests/engine/jpeg_bombs.h"
+
+namespace fotoschlank {
+namespace {
+
+FrameShape shapeOf(const std::vector<std::uint8_t>& jpeg)
+{
+    return readFrameShape(jpeg.data(), jpeg.size());
+}
+
+// The cost of decoding to the default pixel limit of 1024, as the per-file
+// shrink does it.
+DecodeCost costWithinDefaultLimit(const FrameShape& frame)
+{
+    const auto reduction =
+        storedSizeWithinLimit(1, static_cast<int>(frame.width), static_cast<int>(frame.height), 1024);
+    return decodeCost(frame, reduction, frame.outputChannels == 1 ? 1 : 3, 16);
+}
+
+TEST(DecodeBudget_Bombs, EachIsRefusedAsAResourceFailure)
+{
+    // Progressive 4:4:4 and 4:2:0 took 4.2 and 2.1 GB, the greyscale frame
+    // 17 s, before they were judged by their headers. (The bomb of empty
+    // scans is refused only after 500 of them, some seconds: the scan test
+    // below covers the limit on a small frame.)
+    for (const auto& bomb : test::decompressionBombs()) {
+        if (bomb.name.find("scans") != std::string::npos)
+            continue;
+        SCOPED_TRACE(bomb.name);
+        try {
+            decodeJpeg(bomb.bytes.data(), bomb.bytes.size(), [](int, int, int) {
+                return std::optional<PictureSize>(PictureSize{1024, 1024});
+            });
+            ADD_FAILURE() << "decoded";
+        } catch (const EOutOfResources& e) {
+            EXPECT_STREQ(e.what(), "Systemressourcen erschöpft.");
+        }
+    }
+}
+
+TEST(DecodeBudget_Scans, MoreScansThanTheLimitAreRefusedFewerAreDecoded)
+{
+    const auto progressive = test::withFrameSize(test::tinyCjpegFile({"-progressive"}), 64, 48);
+    const int realScans = 10;  // cjpeg's progressive script for colour
+    struct Case {
+        int added;
+        bool refused;
+    };
+    for (const Case c : {Case{kMaxScans - realScans, false}, Case{kMaxScans - realScans + 1, true}, Case{2000, true}}) {
+        SCOPED_TRACE(c.added);
+        const auto jpeg = test::withEmptyScans(progressive, c.added);
+        if (c.refused) {
+            EXPECT_THROW(decodeJpeg(jpeg.data(), jpeg.size()), EOutOfResources);
+        } else {
+            const DecodedJpeg decoded = decodeJpeg(jpeg.data(), jpeg.size());
+            EXPECT_EQ(decoded.picture.width(), 64);
+            EXPECT_EQ(decoded.picture.height(), 48);
+        }
+    }
+}
+
+TEST(DecodeBudget_Header, A200MegapixelProgressivePhotoFitsTheBudget)
+{
+    // 16384 x 12288: a 200-megapixel camera's frame, 4:2:0 progressive.
+    const FrameShape frame = shapeOf(test::withFrameSize(test::tinyCjpegFile({"-progressive"}), 16384, 12288));
+    ASSERT_EQ(frame.components.size(), 3u);
+    EXPECT_EQ(frame.components[0].h, 2);
+    EXPECT_EQ(frame.components[0].v, 2);
+    EXPECT_TRUE(frame.wholeImageCoefficients);
+
+    const DecodeCost cost = costWithinDefaultLimit(frame);
+    // 2 bytes per coefficient: luma at full size, two chroma planes at a quarter.
+    EXPECT_EQ(cost.coefficients, 16384LL * 12288 * 3 / 2 * 2);
+    EXPECT_LT(cost.total(), kDefaultDecodeBudget);
+    EXPECT_NO_THROW(checkDecodeCost(frame, cost, kDefaultDecodeBudget));
+}
+
+TEST(DecodeBudget_Header, CoefficientsAsLibjpegWasMeasuredToTakeThem)
+{
+    // 26754 x 26754 progressive took 4.2 GB at 4:4:4 and 2.1 GB at 4:2:0.
+    const auto c444 =
+        costWithinDefaultLimit(
+            shapeOf(test::withFrameSize(test::tinyCjpegFile({"-progressive", "-sample", "1x1"}), 26754, 26754)))
+            .coefficients;
+    const auto c420 =
+        costWithinDefaultLimit(shapeOf(test::withFrameSize(test::tinyCjpegFile({"-progressive"}), 26754, 26754)))
+            .coefficients;
+    EXPECT_NEAR(double(c444), 4.2e9, 0.15e9);
+    EXPECT_NEAR(double(c420), 2.1e9, 0.1e9);
+
+    // A baseline file is decoded row by row: no whole-image buffer.
+    const FrameShape baseline = shapeOf(test::withFrameSize(test::tinyCjpegFile({}), 26754, 26754));
+    EXPECT_FALSE(baseline.wholeImageCoefficients);
+    EXPECT_EQ(costWithinDefaultLimit(baseline).coefficients, 0);
+}
+
+TEST(DecodeBudget_Header, FramesAbove500MegapixelsAreRefusedEvenWhenCheap)
+{
+    const auto grey = test::tinyCjpegFile({"-grayscale"});
+    const FrameShape below = shapeOf(test::withFrameSize(grey, 25000, 20000));  // exactly 500 MP
+    const FrameShape above = shapeOf(test::withFrameSize(grey, 25000, 20001));
+    EXPECT_NO_THROW(checkDecodeCost(below, costWithinDefaultLimit(below), kDefaultDecodeBudget));
+    EXPECT_THROW(checkDecodeCost(above, costWithinDefaultLimit(above), kDefaultDecodeBudget), EOutOfResources);
+}
+
+TEST(DecodeBudget_Header, FullSizeBitmapCountsWhenNotReduced)
+{
+    // 12000 x 10000 baseline colour: 360 MB as a bitmap, a few MB when
+    // reduced while decoding.
+    const FrameShape frame = shapeOf(test::withFrameSize(test::tinyCjpegFile({}), 12000, 10000));
+    EXPECT_GE(decodeCost(frame, std::nullopt, 3, 16).picture, 12000LL * 10000 * 3);
+    EXPECT_LT(costWithinDefaultLimit(frame).total(), 20'000'000);
+    EXPECT_THROW(checkDecodeCost(frame, decodeCost(frame, std::nullopt, 3, 16), 300'000'000), EOutOfResources);
+}
+
+TEST(DecodeBudget_Machine, AtMostOneGibibyteAndHalfThePhysicalMemory)
+{
+    const std::int64_t physical = std::int64_t{::sysconf(_SC_PHYS_PAGES)} * ::sysconf(_SC_PAGE_SIZE);
+    EXPECT_GT(decodeMemoryBudget(), 0);
+    EXPECT_LE(decodeMemoryBudget(), kDefaultDecodeBudget);
+    EXPECT_LE(decodeMemoryBudget(), physical / 2);
+}
+
+}  // namespace
+}  // namespace fotoschlank

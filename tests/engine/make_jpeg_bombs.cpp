@@ -1,0 +1,21 @@
+// Writes the decompression bombs of the resource tests into a folder, for
+// measuring the batch tool on them by hand:
+//   make_jpeg_bombs DIR && /usr/bin/time -v fotoschlank-batch DIR
+#include <cstdio>
+#include <string>
+
+#include "tests/engine/jpeg_bombs.h"
+#include "tests/support/test_support.h"
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        return 2;
+    }
+    for (const auto& bomb : fotoschlank::test::decompressionBombs()) {
+        fotoschlank::test::writeBytes(std::string(argv[1]) + "/" + bomb.name, bomb.bytes);
+        std::printf("%s\t%zu bytes\n", bomb.name.c_str(), bomb.bytes.size());
+    }
+    return 0;
+}
