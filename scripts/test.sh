@@ -28,3 +28,6 @@ ctest --preset asan-gui -j "$jobs"
 # checked on the way; lintian must find no error in it.
 deb=$(scripts/package.sh | tail -n 1)
 lintian --fail-on error "$deb"
+
+# A short run of each fuzz target; longer campaigns run by hand.
+scripts/fuzz.sh "${FOTOSCHLANK_FUZZ_SECONDS:-60}"

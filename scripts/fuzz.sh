@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (preset "fuzz": clang, AddressSanitizer,
+# UndefinedBehaviorSanitizer, an instrumented libjpeg-turbo) and runs each
+# for SECONDS (default 60) over a corpus seeded from tests/data and the
+# regression inputs under tests/data/fuzz-regressions. The corpus grows in
+# build/fuzz/corpus between runs; a crash stops the script with its input
+# in build/fuzz/artifacts.
+#
+#   scripts/fuzz.sh [SECONDS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+scripts/setup.sh clang-14 libclang-rt-14-dev dpkg-dev
+
+targets=(decode_fuzzer)
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]}"
+
+out=build/fuzz
+max_len=65536
+mkdir -p "$out/artifacts"
+
+# Seeds: every test file that is not too long for a fuzz input. The whole
+# path's inputs start with its two numbers (see shrink_fuzzer.cpp): here a
+# pixel limit of 64 and a target of 1024 bytes, so that every seed is shrunk.
+seed() {
+  local target=$1 dir=$out/seeds/$target
+  rm -rf "$dir" && mkdir -p "$dir"
+  while IFS= read -r -d '' f; do
+    local name
+    name=$(basename "$f")
+    case $target in
+      shrink_fuzzer) { printf '\x42\x00\x40\x00'; cat "$f"; } >"$dir/$name" ;;
+      *) cp "$f" "$dir/$name" ;;
+    esac
+  done < <(find tests/data -path tests/data/fuzz-regressions -prune -o -type f \
+    \( -iname '*.jpg' -o -iname '*.jpeg' \) -size -$((max_len / 1024))k -print0)
+  if [ -d "tests/data/fuzz-regressions/$target" ]; then
+    cp tests/data/fuzz-regressions/"$target"/* "$dir/" 2>/dev/null || true
+  fi
+  echo "$dir"
+}
+
+status=0
+for target in "${targets[@]}"; do
+  seeds=$(seed "$target")
+  corpus=$out/corpus/$target
+  mkdir -p "$corpus"
+  echo "== $target: $seconds s" >&2
+  ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1} \
+    nice "$out/tests/fuzz/$target" -max_total_time="$seconds" -max_len=$max_len -timeout=30 \
+    -rss_limit_mb=2560 -print_final_stats=1 -artifact_prefix="$out/artifacts/$target-" \
+    "$corpus" "$seeds" 2>"$out/$target.log" || status=$?
+  grep -E '^(stat::|#[0-9]+.*DONE|==[0-9]+==|SUMMARY)' "$out/$target.log" >&2 || true
+  if [ "$status" -ne 0 ]; then
+    tail -n 60 "$out/$target.log" >&2
+    echo "$target: Fund, Eingabe in $out/artifacts/" >&2
+    exit "$status"
+  fi
+done
