@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 scripts/setup.sh clang-14 libclang-rt-14-dev dpkg-dev
 
-targets=(decode_fuzzer)
+targets=(decode_fuzzer shrink_fuzzer)
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]}"
 
