@@ -1,0 +1,123 @@
+#include "listing/native_path.h"
+
+#include <cstddef>
+
+namespace fotoschlank {
+
+namespace {
+
+constexpr char16_t kEscapeBase = 0xDC00;  // byte 0x80..0xFF -> U+DC80..U+DCFF
+constexpr char16_t kFirstEscape = 0xDC80;
+constexpr char16_t kLastEscape = 0xDCFF;
+
+bool isContinuation(unsigned char byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
+
+// Length of the valid UTF-8 sequence at `at` and its code point; 0 when the
+// bytes there are no valid sequence (overlong forms, surrogates and values
+// above U+10FFFF included).
+std::size_t decodeOne(std::string_view bytes, std::size_t at, char32_t& codePoint)
+{
+    const auto lead = static_cast<unsigned char>(bytes[at]);
+    std::size_t length = 0;
+    char32_t value = 0;
+    char32_t smallest = 0;
+    if (lead < 0x80) {
+        codePoint = lead;
+        return 1;
+    }
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        value = lead & 0x1F;
+        smallest = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        value = lead & 0x0F;
+        smallest = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        value = lead & 0x07;
+        smallest = 0x10000;
+    } else {
+        return 0;
+    }
+    if (at + length > bytes.size())
+        return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[at + i]);
+        if (!isContinuation(byte))
+            return 0;
+        value = (value << 6) | (byte & 0x3F);
+    }
+    if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return 0;
+    codePoint = value;
+    return length;
+}
+
+bool isEscape(char16_t unit)
+{
+    return unit >= kFirstEscape && unit <= kLastEscape;
+}
+
+}  // namespace
+
+QString pathFromNative(std::string_view bytes)
+{
+    QString path;
+    path.reserve(qsizetype(bytes.size()));
+    for (std::size_t at = 0; at < bytes.size();) {
+        char32_t codePoint = 0;
+        const std::size_t length = decodeOne(bytes, at, codePoint);
+        if (length == 0) {
+            path.append(QChar(char16_t(kEscapeBase + static_cast<unsigned char>(bytes[at]))));
+            ++at;
+            continue;
+        }
+        const char32_t one[] = {codePoint};
+        path.append(QString::fromUcs4(one, 1));
+        at += length;
+    }
+    return path;
+}
+
+std::string nativePath(const QString& path)
+{
+    std::string bytes;
+    bytes.reserve(std::size_t(path.size()));
+    qsizetype begin = 0;
+    // Runs of ordinary text go through Qt's encoder; escapes become their byte.
+    const auto flush = [&](qsizetype end) {
+        if (end > begin)
+            bytes += path.mid(begin, end - begin).toUtf8().toStdString();
+    };
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        const char16_t unit = path.at(i).unicode();
+        if (!isEscape(unit))
+            continue;
+        // A real (paired) surrogate never reaches here: U+DC80.. is a low
+        // surrogate, and after a high one it belongs to that character.
+        if (i > 0 && QChar::isHighSurrogate(path.at(i - 1).unicode()))
+            continue;
+        flush(i);
+        bytes += static_cast<char>(unit - kEscapeBase);
+        begin = i + 1;
+    }
+    flush(path.size());
+    return bytes;
+}
+
+QString readableName(const QString& path)
+{
+    QString readable = path;
+    for (qsizetype i = 0; i < readable.size(); ++i) {
+        const char16_t unit = readable.at(i).unicode();
+        if (isEscape(unit) && !(i > 0 && QChar::isHighSurrogate(readable.at(i - 1).unicode())))
+            readable[i] = QChar::ReplacementCharacter;
+    }
+    return readable;
+}
+
+}  // namespace fotoschlank
