@@ -1,13 +1,16 @@
 // The folder view with the JPEG count, driven as a user would drive it.
+#include <algorithm>
 #include <memory>
 
 #include <unistd.h>
 
 #include <QContextMenuEvent>
 #include <QFileSystemWatcher>
+#include <QHeaderView>
 #include <QMenu>
 #include <QPalette>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -16,6 +19,7 @@
 #include <QTimer>
 
 #include "tests/shell/shell_test_support.h"
+#include "tests/support/fixture_copy.h"
 #include "tests/support/gui_test_main.h"
 #include "ui/shell/shell_folders.h"
 
@@ -116,8 +120,7 @@ private slots:
         const QString folder = makeFolder(temp_.filePath("click"), {"a.jpg"});
         w_->view->showFolder(folder);
         w_->select("a.jpg");
-        QTest::mouseClick(w_->view->viewport(), Qt::LeftButton, {},
-                          w_->view->visualItemRect(w_->row("a.jpg")).center());
+        QTest::mouseClick(w_->view->viewport(), Qt::LeftButton, {}, w_->centreOf("a.jpg"));
         QTRY_VERIFY(w_->editor());
         QCOMPARE(w_->editor()->text(), QStringLiteral("a.jpg"));
     }
@@ -135,7 +138,7 @@ private slots:
         QTest::keyClick(w_->view, Qt::Key_Return);
         QCOMPARE(w_->view->folderPath(), folder + "/Unter");
         QCOMPARE(w_->combo->path(), folder + "/Unter");
-        QVERIFY(w_->view->selectedItems().isEmpty());
+        QVERIFY(w_->selectedNames().isEmpty());
 
         w_->select("x.jpg");
         QTest::keyClick(w_->view, Qt::Key_Enter);
@@ -145,8 +148,7 @@ private slots:
         QTest::keyClick(w_->view, Qt::Key_Backspace);
         QCOMPARE(w_->view->folderPath(), folder);
         QCOMPARE(w_->combo->path(), folder);
-        QCOMPARE(w_->view->selectedItems().size(), 1);  // lands on the folder it came from
-        QCOMPARE(w_->view->selectedItems().first()->text(0), QStringLiteral("Unter"));
+        QCOMPARE(w_->selectedNames(), QStringList{"Unter"});  // lands on the folder it came from
 
         QSignalSpy refills(w_->view->model(), &QAbstractItemModel::modelReset);
         QTest::keyClick(w_->view, Qt::Key_F5);
@@ -201,16 +203,73 @@ private slots:
         QCOMPARE(w_->label->text(), QStringLiteral("Anzahl der JPG-Dateien = 1"));
 
         w_->select("alt.jpg");
-        QVERIFY(QFile::copy(folder + "/alt.jpg", folder + "/neu.jpg"));
+        FOTOSCHLANK_COPY_FIXTURE(folder + "/alt.jpg", folder + "/neu.jpg");
         QTRY_COMPARE(w_->view->itemCount(), 2);
-        QCOMPARE(w_->view->selectedItems().size(), 1);  // a refresh keeps the selection
-        QCOMPARE(w_->view->selectedItems().first()->text(0), QStringLiteral("alt.jpg"));
+        QCOMPARE(w_->selectedNames(), QStringList{"alt.jpg"});  // a refresh keeps the selection
         QVERIFY(w_->paths().contains(folder + "/neu.jpg"));
         QVERIFY(QFile::rename(folder + "/alt.jpg", folder + "/umbenannt.jpg"));
         QTRY_VERIFY(w_->paths().contains(folder + "/umbenannt.jpg"));
         QVERIFY(QFile::remove(folder + "/neu.jpg"));
         QTRY_COMPARE(w_->view->itemCount(), 1);
         QCOMPARE(w_->label->text(), QStringLiteral("Anzahl der JPG-Dateien = 1"));
+    }
+
+    void refresh_keepsScrollPosition_switchStartsAtTheTop()
+    {
+        QStringList many;
+        for (int i = 0; i < 80; ++i)
+            many.append(QStringLiteral("bild%1.jpg").arg(i));
+        const QString folder = makeFolder(temp_.filePath("scroll"), many);
+        const QString other = makeFolder(temp_.filePath("scroll-other"), many);
+        w_->view->showFolder(folder);
+        QScrollBar* bar = w_->view->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 10);
+        bar->setValue(bar->maximum() - 3);
+        const int scrolled = bar->value();
+        QTest::keyClick(w_->view, Qt::Key_F5);
+        QCOMPARE(bar->value(), scrolled);
+        w_->view->showFolder(other);
+        QCOMPARE(bar->value(), 0);
+    }
+
+    void nameColumn_takesTheRestOfTheWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("window as laid out") << 445;
+        QTest::newRow("maximised") << 1600;
+    }
+
+    void nameColumn_takesTheRestOfTheWidth()
+    {
+        QFETCH(int, width);
+        const QString longName = QStringLiteral("mei_Apple iPhone 12 Pro Max 2021-08-14 18.23.45.jpg");
+        const QString folder = makeFolder(temp_.filePath("width"), {longName, "b.jpg", "Ordner/"});
+        w_->view->showFolder(folder);
+        w_->window.resize(width, 430);
+        QTRY_COMPARE(w_->window.width(), width);
+        QCoreApplication::processEvents();
+
+        const QHeaderView* header = w_->view->header();
+        const QFontMetrics metrics(w_->view->font());
+        const QAbstractItemModel* model = w_->view->model();
+        int details = 0;
+        for (int column = 1; column < 4; ++column) {
+            int widest = metrics.horizontalAdvance(model->headerData(column, Qt::Horizontal).toString());
+            for (int row = 0; row < model->rowCount(); ++row)
+                widest = std::max(widest, metrics.horizontalAdvance(model->index(row, column).data().toString()));
+            // Each detail column shows its texts whole, with no more than a margin to spare.
+            const int size = header->sectionSize(column);
+            QVERIFY2(size > widest && size <= widest + 40,
+                     qPrintable(QStringLiteral("column %1: %2 for %3").arg(column).arg(size).arg(widest)));
+            details += size;
+        }
+        QCOMPARE(header->sectionSize(0), w_->view->viewport()->width() - details);
+        if (width >= 1000) {
+            // With room to spare the longest name is shown whole, beside its icon.
+            const int needed = metrics.horizontalAdvance(longName) + w_->view->iconSize().width();
+            QVERIFY2(header->sectionSize(0) > needed,
+                     qPrintable(QStringLiteral("%1 <= %2").arg(header->sectionSize(0)).arg(needed)));
+        }
     }
 
     void watcher_followsTheShownFolderAndEndsWithTheView()
@@ -415,7 +474,7 @@ private:
             }
             menu->close();
         });
-        const QPoint at = w_->view->visualItemRect(w_->row(name)).center();
+        const QPoint at = w_->centreOf(name);
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, w_->view->viewport()->mapToGlobal(at));
         QApplication::sendEvent(w_->view->viewport(), &event);
         QVERIFY2(answered, qPrintable(command));

@@ -2,6 +2,7 @@
 // count label, and small helpers for folders and the view's rows.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 
 #include <QApplication>
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QStringList>
 #include <QTest>
-#include <QTreeWidgetItem>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -49,11 +49,12 @@ struct ShellWindow {
         window.show();
     }
 
+    // The names as the view shows them in its first column.
     QStringList names() const
     {
         QStringList result;
-        for (int k = 0; k < view->topLevelItemCount(); ++k)
-            result.append(view->topLevelItem(k)->text(0));
+        for (int k = 0; k < view->model()->rowCount(); ++k)
+            result.append(view->model()->index(k, 0).data().toString());
         return result;
     }
 
@@ -65,25 +66,39 @@ struct ShellWindow {
         return result;
     }
 
-    QTreeWidgetItem* row(const QString& name) const
+    // The first cell of the row showing `name`; invalid when none does.
+    QModelIndex row(const QString& name) const
     {
-        const QList<QTreeWidgetItem*> found = view->findItems(name, Qt::MatchExactly, 0);
-        return found.isEmpty() ? nullptr : found.first();
+        const QModelIndexList found =
+            view->model()->match(view->model()->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly);
+        return found.isEmpty() ? QModelIndex() : found.first();
     }
+
+    QPoint centreOf(const QString& name) const { return view->visualRect(row(name)).center(); }
 
     void select(const QString& name) const
     {
         view->clearSelection();
-        QTreeWidgetItem* item = row(name);
-        QVERIFY2(item, qPrintable(name));
-        view->setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        const QModelIndex index = row(name);
+        QVERIFY2(index.isValid(), qPrintable(name));
+        view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+
+    // Names of the selected rows, in the view's order.
+    QStringList selectedNames() const
+    {
+        QModelIndexList rows = view->selectionModel()->selectedRows();
+        std::sort(rows.begin(), rows.end());
+        QStringList result;
+        for (const QModelIndex& index : rows)
+            result.append(index.data().toString());
+        return result;
     }
 
     void doubleClickRow(const QString& name) const
     {
-        QTreeWidgetItem* item = row(name);
-        QVERIFY2(item, qPrintable(name));
-        doubleClickAt(view->visualItemRect(item).center());
+        QVERIFY2(row(name).isValid(), qPrintable(name));
+        doubleClickAt(centreOf(name));
     }
 
     // Below the last row; the folders used here are short enough to leave room.

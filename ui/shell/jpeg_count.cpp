@@ -10,7 +10,7 @@ int countJpegItems(const ShellListView& view)
     int count = 0;
     const int n = view.itemCount();
     for (int k = 0; k < n; ++k) {
-        if (isJpegName(view.itemPath(k).toStdString()))
+        if (isJpegName(view.nativeItemPath(k)))
             ++count;
     }
     return count;

@@ -1,24 +1,23 @@
-// In-place renaming in the folder view: the accepted text goes to the view,
-// which renames the item on disk, instead of being written into the model.
+// In-place renaming in the folder view: the editor opens with the name before
+// its extension selected, so that typing keeps ".jpg". The accepted text goes
+// to the model, which renames the entry on disk.
 #pragma once
 
 #include <QStyledItemDelegate>
 
 namespace fotoschlank {
 
-class ShellListView;
-
 class RenameDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
 public:
-    explicit RenameDelegate(ShellListView* view);
+    // isFolderRole: the item data that tells a folder (whose name has no extension).
+    RenameDelegate(int isFolderRole, QObject* parent);
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
 private:
-    ShellListView* view_;
+    int isFolderRole_;
 };
 
 }  // namespace fotoschlank

@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 #include <QStyleOption>
 
+#include "listing/native_path.h"
 #include "ui/shell/indent_delegate.h"
 #include "ui/shell/shell_folders.h"
 #include "ui/shell/shell_list_view.h"
@@ -68,6 +69,11 @@ QString ShellComboBox::path() const
 {
     const int index = currentIndex();
     return index < 0 ? QString() : itemData(index, PathRole).toString();
+}
+
+std::string ShellComboBox::nativePath() const
+{
+    return fotoschlank::nativePath(path());
 }
 
 void ShellComboBox::setFolder(const QString& path)

@@ -1,8 +1,9 @@
 // The folder chooser: a drop-down of folders from the Desktop down to the
 // chosen one, plus the Desktop's folders and the drives, linked with the
-// folder view. (Public interface fixed; the implementation may add private
-// members freely.)
+// folder view.
 #pragma once
+
+#include <string>
 
 #include <QComboBox>
 #include <QPointer>
@@ -27,6 +28,8 @@ public:
     // "" when no entry is selected, else the chosen folder's path (display
     // name for a virtual folder).
     QString path() const;
+    // The bytes of path() as the file system names the folder.
+    std::string nativePath() const;
 
     // Rebuilds the entries around `path` and selects it without raising change().
     // The linked view calls it on every switch; to move both, call

@@ -11,25 +11,27 @@
 #include <QFileSystemWatcher>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QItemSelection>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QScrollBar>
-#include <QSet>
 #include <QTimer>
 #include <QUrl>
 
+#include "listing/native_path.h"
 #include "ui/error_box.h"
 #include "ui/shell/rename_delegate.h"
 #include "ui/shell/shell_combo_box.h"
 #include "ui/shell/shell_folders.h"
+#include "ui/shell/shell_item_model.h"
 
 namespace fotoschlank {
 
 namespace {
 
-enum Column { NameColumn, SizeColumn, TypeColumn, ModifiedColumn };
+constexpr int NameColumn = ShellItemModel::NameColumn;
 
 // The error box unless a test records the messages instead.
 ShellListView::ErrorReporter& errorReporter()
@@ -50,19 +52,17 @@ public:
 }  // namespace
 
 ShellListView::ShellListView(QWidget* parent)
-    : QTreeWidget(parent),
+    : QTreeView(parent),
+      model_(new ShellItemModel(this)),
       opener_([](const QString& filePath) { QDesktopServices::openUrl(QUrl::fromLocalFile(filePath)); }),
       watcher_(new QFileSystemWatcher(this))
 {
-    setColumnCount(4);
-    setHeaderLabels(
-        {QStringLiteral("Name"), QStringLiteral("Größe"), QStringLiteral("Typ"), QStringLiteral("Geändert")});
-    headerItem()->setTextAlignment(SizeColumn, Qt::AlignRight | Qt::AlignVCenter);
-    // Sized so that the four columns and a scroll bar fit the window's 445 pixels.
-    header()->resizeSection(NameColumn, 150);
-    header()->resizeSection(SizeColumn, 65);
-    header()->resizeSection(TypeColumn, 95);
-    header()->resizeSection(ModifiedColumn, 105);
+    setModel(model_);
+    // The details take what their texts need; the name gets the rest of the
+    // width and follows the view when the window grows.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
@@ -71,7 +71,7 @@ ShellListView::ShellListView(QWidget* parent)
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
-    setItemDelegate(new RenameDelegate(this));
+    setItemDelegate(new RenameDelegate(ShellItemModel::IsFolderRole, this));
 
     // The selection stays as visible as with the focus.
     QPalette look = palette();
@@ -80,6 +80,12 @@ ShellListView::ShellListView(QWidget* parent)
     setPalette(look);
 
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &ShellListView::queueRefresh);
+    connect(model_, &ShellItemModel::renameRefused, this, [this](const QString& newName) {
+        // Shown once the editor has closed: a modal box taking the focus from
+        // a live editor would make it commit a second time.
+        const QString message = QStringLiteral("Umbenennen nach %1 ist fehlgeschlagen").arg(newName);
+        QTimer::singleShot(0, this, [message] { report(message); });
+    });
 
     folder_ = desktopPath();
     fill(false);
@@ -105,12 +111,17 @@ void ShellListView::setShellComboBox(ShellComboBox* comboBox)
 
 int ShellListView::itemCount() const
 {
-    return int(items_.size());
+    return model_->rowCount();
 }
 
 QString ShellListView::itemPath(int k) const
 {
-    return k >= 0 && k < items_.size() ? items_.at(k).path : QString();
+    return k >= 0 && k < model_->rowCount() ? model_->item(k).path : QString();
+}
+
+std::string ShellListView::nativeItemPath(int k) const
+{
+    return nativePath(itemPath(k));
 }
 
 QString ShellListView::folderPath() const
@@ -165,60 +176,42 @@ void ShellListView::fill(bool sameFolder)
     const WaitCursor hourglass;
     // A refresh of the same folder keeps what the user had selected and where
     // the list was scrolled to; a new folder starts at its top.
-    QSet<QString> selected;
+    QStringList selected;
     QString current;
     int scrolled = 0;
     if (sameFolder) {
-        for (int k = 0; k < topLevelItemCount(); ++k) {
-            if (topLevelItem(k)->isSelected())
-                selected.insert(items_.value(k).path);
-        }
-        if (QTreeWidgetItem* currentRow = currentItem())
-            current = items_.value(indexOfTopLevelItem(currentRow)).path;
+        for (const QModelIndex& row : selectionModel()->selectedRows())
+            selected.append(model_->item(row.row()).path);
+        if (const QModelIndex index = currentIndex(); index.isValid())
+            current = model_->item(index.row()).path;
         scrolled = verticalScrollBar()->value();
     }
 
-    folderIsFileSystem_ = QDir::isAbsolutePath(folder_);
-    items_ = listShellFolder(folder_);
-    clear();
-    QList<QTreeWidgetItem*> rows;
-    rows.reserve(items_.size());
-    for (const ShellItem& item : std::as_const(items_))
-        rows.append(makeRow(item));
-    addTopLevelItems(rows);
+    model_->setItems(folder_, listShellFolder(folder_));
 
-    for (int k = 0; k < items_.size(); ++k) {
-        const QString& path = items_.at(k).path;
-        if (path == current)
-            setCurrentItem(rows.at(k), NameColumn, QItemSelectionModel::NoUpdate);
-        if (selected.contains(path))
-            rows.at(k)->setSelected(true);
+    QList<int> rows;
+    for (const QString& path : std::as_const(selected)) {
+        if (const int row = model_->rowOf(path); row >= 0)
+            rows.append(row);
     }
+    selectRows(rows, model_->rowOf(current));
     verticalScrollBar()->setValue(scrolled);
 }
 
-QTreeWidgetItem* ShellListView::makeRow(const ShellItem& item)
+void ShellListView::selectRows(const QList<int>& rows, int current)
 {
-    const bool isDrive = folder_ == computerName();
-    auto* row = new QTreeWidgetItem;  // owned by the view once added
-    row->setText(NameColumn, item.displayName);
-    row->setIcon(NameColumn, icons_.iconFor(item, isDrive));
-    row->setText(SizeColumn, sizeText(item));
-    row->setTextAlignment(SizeColumn, Qt::AlignRight | Qt::AlignVCenter);
-    row->setText(TypeColumn, typeText(item, isDrive));
-    row->setText(ModifiedColumn, modifiedText(item));
-    Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-    if (folderIsFileSystem_ && !item.isVirtual && QFileInfo(item.path).fileName() == item.displayName &&
-        QFileInfo(item.path).absolutePath() == folder_)
-        flags |= Qt::ItemIsEditable;
-    row->setFlags(flags);
-    return row;
+    if (current >= 0)
+        selectionModel()->setCurrentIndex(model_->index(current, NameColumn), QItemSelectionModel::NoUpdate);
+    QItemSelection selection;
+    for (const int row : rows)
+        selection.select(model_->index(row, 0), model_->index(row, ShellItemModel::ColumnCount - 1));
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
 void ShellListView::watch()
 {
     // Only a file-system folder can be watched, and only the folder itself.
-    if (!folderIsFileSystem_ || !QFileInfo(folder_).isDir() || watcher_->directories().contains(folder_))
+    if (!folder_.startsWith(u'/') || !QFileInfo(folder_).isDir() || watcher_->directories().contains(folder_))
         return;
     watcher_->addPath(folder_);
 }
@@ -240,18 +233,19 @@ void ShellListView::queueRefresh()
 
 int ShellListView::firstSelectedRow() const
 {
-    for (int k = 0; k < topLevelItemCount(); ++k) {
-        if (topLevelItem(k)->isSelected())
-            return k;
+    int first = -1;
+    for (const QModelIndex& row : selectionModel()->selectedRows()) {
+        if (first < 0 || row.row() < first)
+            first = row.row();
     }
-    return -1;
+    return first;
 }
 
 void ShellListView::openItem(int k)
 {
-    if (k < 0 || k >= items_.size())
+    if (k < 0 || k >= model_->rowCount())
         return;
-    const ShellItem item = items_.at(k);
+    const ShellItem item = model_->item(k);
     if (item.isFolder)
         showFolder(item.path);
     else if (opener_)
@@ -266,58 +260,17 @@ void ShellListView::goUp()
         return;
     showFolder(parent);
     // Land on the folder we came from, as file managers do.
-    for (int k = 0; k < items_.size(); ++k) {
-        if (items_.at(k).path == from) {
-            setCurrentItem(topLevelItem(k), NameColumn,
-                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-            scrollToItem(topLevelItem(k));
-            break;
-        }
+    if (const int row = model_->rowOf(from); row >= 0) {
+        selectRows({row}, row);
+        scrollTo(model_->index(row, NameColumn));
     }
-}
-
-bool ShellListView::canRename(int k) const
-{
-    const QTreeWidgetItem* row = topLevelItem(k);
-    return row && (row->flags() & Qt::ItemIsEditable);
-}
-
-void ShellListView::renameItem(int k, const QString& newName)
-{
-    if (!canRename(k) || k >= items_.size())
-        return;
-    const ShellItem item = items_.at(k);
-    if (newName == item.displayName)
-        return;
-    const QString target = QDir(folder_).filePath(newName);
-    const QFileInfo targetInfo(target);
-    // No "/" (the item would leave its folder), no empty or dot name, and
-    // never over an existing entry.
-    const bool refused = newName.isEmpty() || newName.contains(u'/') || newName == u"." || newName == u".." ||
-                         targetInfo.exists() || targetInfo.isSymLink() ||
-                         !QDir(folder_).rename(item.displayName, newName);
-    if (refused) {
-        // Shown once the editor has closed: a modal box taking the focus from
-        // a live editor would make it commit a second time.
-        const QString message = QStringLiteral("Umbenennen nach %1 ist fehlgeschlagen").arg(newName);
-        QTimer::singleShot(0, this, [message] { report(message); });
-        return;
-    }
-    ShellItem renamed = item;
-    renamed.path = target;
-    renamed.displayName = newName;
-    items_[k] = renamed;
-    QTreeWidgetItem* row = topLevelItem(k);
-    row->setText(NameColumn, newName);
-    row->setIcon(NameColumn, icons_.iconFor(renamed));
-    row->setText(TypeColumn, typeText(renamed));
 }
 
 void ShellListView::moveItemToTrash(int k)
 {
-    const ShellItem item = items_.value(k);
-    if (!canRename(k))
+    if (!model_->isOwnEntry(k))
         return;
+    const ShellItem item = model_->item(k);
     if (!QFile::moveToTrash(item.path))
         report(QStringLiteral("%1 kann nicht in den Papierkorb verschoben werden").arg(item.displayName));
     refresh();
@@ -329,10 +282,10 @@ bool ShellListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* 
                                trigger == QAbstractItemView::SelectedClicked ||
                                trigger == QAbstractItemView::AllEditTriggers;
     if (!index.isValid() || !startsEditing)
-        return QTreeWidget::edit(index, trigger, event);
+        return QTreeView::edit(index, trigger, event);
 
     // Only the name can be edited, whichever column was clicked.
-    return QTreeWidget::edit(index.siblingAtColumn(NameColumn), trigger, event);
+    return QTreeView::edit(index.siblingAtColumn(NameColumn), trigger, event);
 }
 
 void ShellListView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
@@ -340,7 +293,7 @@ void ShellListView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditH
     // Tab in the editor would move on to the next cell, which is the same name again.
     if (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem)
         hint = QAbstractItemDelegate::NoHint;
-    QTreeWidget::closeEditor(editor, hint);
+    QTreeView::closeEditor(editor, hint);
     if (refreshAfterEdit_) {
         refreshAfterEdit_ = false;
         queueRefresh();
@@ -370,12 +323,12 @@ void ShellListView::keyPressEvent(QKeyEvent* event)
             break;
         }
     }
-    QTreeWidget::keyPressEvent(event);
+    QTreeView::keyPressEvent(event);
 }
 
 void ShellListView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    QTreeWidget::mouseDoubleClickEvent(event);
+    QTreeView::mouseDoubleClickEvent(event);
     if (event->button() != Qt::LeftButton)
         return;
     openItem(firstSelectedRow());
@@ -388,8 +341,8 @@ void ShellListView::contextMenuEvent(QContextMenuEvent* event)
     if (k < 0)
         return;
     // The menu runs its own event loop: a refresh may replace the rows meanwhile.
-    const QString path = items_.at(k).path;
-    const bool renamable = canRename(k);
+    const QString path = model_->item(k).path;
+    const bool renamable = model_->isOwnEntry(k);
 
     QMenu menu(this);
     QAction* open = menu.addAction(QStringLiteral("Öffnen"));
@@ -404,17 +357,13 @@ void ShellListView::contextMenuEvent(QContextMenuEvent* event)
     QAction* chosen = menu.exec(event->globalPos());
     if (!alive || !chosen)
         return;
-    int row = -1;
-    for (int i = 0; i < items_.size(); ++i) {
-        if (items_.at(i).path == path)
-            row = i;
-    }
+    const int row = model_->rowOf(path);
     if (row < 0)
         return;
     if (chosen == open)
         openItem(row);
     else if (chosen == rename)
-        QTreeWidget::edit(indexFromItem(topLevelItem(row), NameColumn), QAbstractItemView::AllEditTriggers, nullptr);
+        QTreeView::edit(model_->index(row, NameColumn), QAbstractItemView::AllEditTriggers, nullptr);
     else if (chosen == trash)
         moveItemToTrash(row);
 }

@@ -1,25 +1,25 @@
 // The folder view: the items of one folder in a report view, linked with the
-// folder chooser. (Public interface fixed; the implementation may add private
-// members freely.)
+// folder chooser.
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include <QList>
 #include <QPointer>
 #include <QString>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "listing/folder_listing.h"
-#include "ui/shell/shell_item_look.h"
 
 class QFileSystemWatcher;
 
 namespace fotoschlank {
 
 class ShellComboBox;
+class ShellItemModel;
 
-class ShellListView : public QTreeWidget {
+class ShellListView : public QTreeView {
     Q_OBJECT
 
 public:
@@ -37,6 +37,10 @@ public:
     int itemCount() const;
     QString itemPath(int k) const;  // full path, display name for a virtual item
     QString folderPath() const;     // path of the shown folder
+
+    // The bytes of itemPath(k) as the file system names the item; the batch
+    // run and the count read these, so names that are not UTF-8 stay exact.
+    std::string nativeItemPath(int k) const;
 
     // Switches to a folder (path as itemPath gives it: a file-system path, or
     // the display name of a virtual folder); nothing happens when it is shown
@@ -71,30 +75,23 @@ protected slots:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
-    friend class RenameDelegate;
-
     void fill(bool sameFolder);
-    QTreeWidgetItem* makeRow(const ShellItem& item);
     void watch();
     void queueRefresh();
     int firstSelectedRow() const;
     void openItem(int k);
     void goUp();
-    bool canRename(int k) const;
-    // Renames item k on disk; a refusal is reported after the editor has closed.
-    void renameItem(int k, const QString& newName);
+    void selectRows(const QList<int>& rows, int current);
     void moveItemToTrash(int k);
     static void report(const QString& message);
 
     QString folder_;
-    QList<ShellItem> items_;
-    bool folderIsFileSystem_ = false;
+    ShellItemModel* model_;
     QPointer<ShellComboBox> comboBox_;
     Opener opener_;
     QFileSystemWatcher* watcher_ = nullptr;
     bool refreshQueued_ = false;
     bool refreshAfterEdit_ = false;
-    ShellIconCache icons_;
 };
 
 }  // namespace fotoschlank
