@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QContextMenuEvent>
+#include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QHeaderView>
 #include <QMenu>
@@ -426,6 +427,52 @@ private slots:
         QCOMPARE(w_->paths(), QStringList{folder + "/b.jpg"});
         QCOMPARE(w_->label->text(), kDesignCaption);
         QVERIFY(messages_.isEmpty());
+    }
+
+    void contextMenu_trashesIntoTheHomeEvenWithoutLocalShare()
+    {
+        // No $XDG_DATA_HOME and a home without ~/.local/share: the trash is
+        // created there, and nothing lands in the working folder.
+        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+        qunsetenv("XDG_DATA_HOME");
+        const QString previous = QDir::currentPath();
+        const QString work = makeFolder(temp_.filePath("arbeitsordner"));
+        QVERIFY(QDir::setCurrent(work));
+        const QString home = QDir::homePath();
+        QVERIFY(!QFileInfo::exists(home + "/.local/share"));
+
+        const QString folder = makeFolder(temp_.filePath("weg"), {"a.jpg", "b.jpg"});
+        w_->view->showFolder(folder);
+        w_->select("a.jpg");
+        chooseFromContextMenu("a.jpg", QStringLiteral("In den Papierkorb verschieben"));
+        QDir::setCurrent(previous);
+        qputenv("XDG_DATA_HOME", dataHome);
+
+        QVERIFY(!QFile::exists(folder + "/a.jpg"));
+        QVERIFY(QFile::exists(home + "/.local/share/Trash/files/a.jpg"));
+        QVERIFY(QFile::exists(home + "/.local/share/Trash/info/a.jpg.trashinfo"));
+        QCOMPARE(QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{});
+        QCOMPARE(w_->paths(), QStringList{folder + "/b.jpg"});
+        QVERIFY(messages_.isEmpty());
+        QVERIFY(QDir(home + "/.local").removeRecursively());
+    }
+
+    void contextMenu_trashRefused_leavesTheFileAndSaysWhy()
+    {
+        // A trash whose info folder is a file cannot take anything.
+        const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash";
+        QVERIFY(QDir(trash).removeRecursively());
+        makeFolder(trash, {"info"});
+        const QString folder = makeFolder(temp_.filePath("bleibt"), {"a.jpg"});
+        w_->view->showFolder(folder);
+        w_->select("a.jpg");
+        chooseFromContextMenu("a.jpg", QStringLiteral("In den Papierkorb verschieben"));
+        QVERIFY(QFile::exists(folder + "/a.jpg"));
+        QCOMPARE(w_->paths(), QStringList{folder + "/a.jpg"});
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY2(messages_.first().startsWith("a.jpg kann nicht in den Papierkorb verschoben werden. "),
+                 qPrintable(messages_.first()));
+        QVERIFY(QDir(trash).removeRecursively());
     }
 
     void contextMenu_opensAndRenames()

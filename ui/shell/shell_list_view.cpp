@@ -6,7 +6,6 @@
 #include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QGuiApplication>
@@ -26,6 +25,7 @@
 #include "ui/shell/shell_combo_box.h"
 #include "ui/shell/shell_folders.h"
 #include "ui/shell/shell_item_model.h"
+#include "ui/shell/trash.h"
 
 namespace fotoschlank {
 
@@ -271,8 +271,12 @@ void ShellListView::moveItemToTrash(int k)
     if (!model_->isOwnEntry(k))
         return;
     const ShellItem item = model_->item(k);
-    if (!QFile::moveToTrash(item.path))
-        report(QStringLiteral("%1 kann nicht in den Papierkorb verschoben werden").arg(item.displayName));
+    try {
+        moveToTrash(nativePath(item.path));
+    } catch (const TrashError& e) {
+        report(QStringLiteral("%1 kann nicht in den Papierkorb verschoben werden. %2")
+                   .arg(item.displayName, pathFromNative(e.what())));
+    }
     refresh();
 }
 
