@@ -10,14 +10,11 @@
 
 #include <unistd.h>
 
-#include <QByteArray>
-#include <QFile>
-#include <QString>
-
 #include "cli/job_runner.h"
 #include "engine/atomic_file.h"
 #include "engine/jpeg_header.h"
 #include "listing/folder_listing.h"
+#include "listing/native_path.h"
 #include "runtime/errors.h"
 #include "runtime/force_directories.h"
 #include "runtime/jpeg_rule.h"
@@ -77,7 +74,7 @@ ExitCode runBatch(const Options& options)
     // Listed before anything is created, so that a mistyped folder name never
     // leaves a new folder with an empty "Komprimiert" behind.
     bool listed = false;
-    const auto items = listFileSystemFolder(QFile::decodeName(QByteArray::fromStdString(folder)), &listed);
+    const auto items = listFileSystemFolder(pathFromNative(folder), &listed);
     if (!listed) {
         printError("Der Ordner \"" + folder + "\" kann nicht gelesen werden");
         return ExitFailed;
@@ -105,7 +102,7 @@ ExitCode runBatch(const Options& options)
 
     std::vector<std::string> names;
     for (const auto& item : items) {
-        std::string name = ExtractFileName(QFile::encodeName(item.path).toStdString());
+        std::string name = ExtractFileName(nativePath(item.path));
         if (isJpegName(name))
             names.push_back(std::move(name));
     }

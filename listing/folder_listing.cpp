@@ -2,25 +2,30 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <system_error>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <QCollator>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLocale>
+
+#include "listing/native_path.h"
 
 namespace fotoschlank {
 
 namespace {
 
-// QDir gives an empty list both for an empty folder and for one it cannot
-// open; opening it once ourselves tells the two apart.
-bool canOpenFolder(const QString& path)
+struct FolderCloser {
+    void operator()(DIR* folder) const { ::closedir(folder); }
+};
+
+QDateTime modifiedTime(const struct stat& info)
 {
-    std::error_code error;
-    std::filesystem::directory_iterator probe(QFile::encodeName(path).toStdString(), error);
-    return !error;
+    return QDateTime::fromMSecsSinceEpoch(qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000);
 }
 
 }  // namespace
@@ -41,28 +46,38 @@ void sortShellItems(QList<ShellItem>& items)
 
 QList<ShellItem> listFileSystemFolder(const QString& path, bool* ok)
 {
-    QList<ShellItem> items;
-    const bool readable = QFileInfo(path).isDir() && canOpenFolder(path);
+    // Read through the file system's bytes, not QDir: QDir leaves out names
+    // that are not valid UTF-8, and every entry must be listed.
+    std::error_code error;
+    std::string folder = path.isEmpty() ? std::string() : std::filesystem::absolute(nativePath(path), error).string();
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    const std::unique_ptr<DIR, FolderCloser> listing(folder.empty() || error ? nullptr : ::opendir(folder.c_str()));
     if (ok)
-        *ok = readable;
-    if (!readable)
+        *ok = listing != nullptr;
+    QList<ShellItem> items;
+    if (!listing)
         return items;
 
-    // Without QDir::Hidden, names starting with "." stay out. QDir::System
-    // keeps sockets, devices and dangling links, which a file manager shows too.
-    const QDir dir(path);
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
-    items.reserve(entries.size());
-    for (const QFileInfo& entry : entries) {
-        if (entry.fileName().startsWith(u'.'))
+    const int folderFd = ::dirfd(listing.get());
+    const std::string prefix = folder == "/" ? folder : folder + "/";
+    while (const dirent* entry = ::readdir(listing.get())) {
+        const std::string name = entry->d_name;
+        // Hidden entries, "." and ".." included, stay out.
+        if (name.empty() || name.front() == '.')
             continue;
+        // What a link points to decides folder or file; a dangling link, a
+        // socket or a device is still listed, as a file manager shows it.
+        struct stat info {};
+        const bool known = ::fstatat(folderFd, name.c_str(), &info, 0) == 0 ||
+                           ::fstatat(folderFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
         ShellItem item;
-        item.path = entry.absoluteFilePath();
-        item.displayName = entry.fileName();
-        item.isFolder = entry.isDir();
-        item.size = item.isFolder ? 0 : entry.size();
-        item.modified = entry.lastModified();
+        item.path = pathFromNative(prefix + name);
+        item.displayName = readableName(pathFromNative(name));
+        item.isFolder = known && S_ISDIR(info.st_mode);
+        item.size = known && !item.isFolder ? qint64(info.st_size) : 0;
+        if (known)
+            item.modified = modifiedTime(info);
         items.append(item);
     }
     sortShellItems(items);

@@ -12,8 +12,11 @@
 namespace fotoschlank {
 
 struct ShellItem {
-    QString path;         // full path; for a virtual folder its display name
-    QString displayName;  // what the view shows in the first column
+    // Full path, for a virtual folder its display name. A name that is not
+    // UTF-8 keeps its bytes (listing/native_path.h): nativePath(path) is the
+    // file system's name of the entry.
+    QString path;
+    QString displayName;  // what the view shows in the first column; readable
     bool isFolder = false;
     bool isVirtual = false;  // no file-system path behind it ("Computer")
     qint64 size = 0;         // bytes, files only

@@ -1,12 +1,22 @@
 // Listing and sorting of one file-system folder, without widgets.
 #include "listing/folder_listing.h"
 
+#include <filesystem>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "listing/native_path.h"
+
 using fotoschlank::listFileSystemFolder;
+using fotoschlank::nativePath;
 using fotoschlank::ShellItem;
 using fotoschlank::sortShellItems;
 
@@ -55,6 +65,41 @@ private slots:
         QVERIFY(!items.at(1).isVirtual);
     }
 
+    void namesThatAreNotUtf8_areListedWithTheirBytes()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const std::string folder = QFile::encodeName(dir.path()).toStdString();
+        for (const char* name : {"M\xfcnchen.jpg", "caf\xe9.JPG", "M\xc3\xbcnchen.jpg", "Ordner \xe4/"}) {
+            const std::string path = folder + "/" + name;
+            if (path.back() == '/') {
+                QVERIFY(::mkdir(path.c_str(), 0700) == 0);
+            } else {
+                const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+                QVERIFY(fd >= 0);
+                QCOMPARE(::write(fd, "abc", 3), ssize_t(3));
+                ::close(fd);
+            }
+        }
+
+        bool ok = false;
+        const QList<ShellItem> items = listFileSystemFolder(dir.path(), &ok);
+        QVERIFY(ok);
+        QCOMPARE(namesOf(items), (QStringList{"Ordner \ufffd", "caf\ufffd.JPG", "München.jpg", "M\ufffdnchen.jpg"}));
+        QStringList nativeNames;
+        for (const ShellItem& item : items) {
+            const std::string native = nativePath(item.path);
+            QVERIFY(native.rfind(folder + "/", 0) == 0);
+            nativeNames.append(QString::fromLatin1(QByteArray::fromStdString(native.substr(folder.size() + 1))));
+        }
+        QCOMPARE(nativeNames,
+                 (QStringList{QString::fromLatin1("Ordner \xe4"), QString::fromLatin1("caf\xe9.JPG"),
+                              QString::fromLatin1("M\xc3\xbcnchen.jpg"), QString::fromLatin1("M\xfcnchen.jpg")}));
+        QVERIFY(items.at(0).isFolder);
+        QCOMPARE(items.at(3).size, 3);
+        std::filesystem::remove_all(folder);  // QTemporaryDir cannot remove these names
+    }
+
     void emptyFolderIsReadable()
     {
         QTemporaryDir dir;
@@ -79,6 +124,8 @@ private slots:
         QVERIFY(listFileSystemFolder(dir.filePath(relative), &ok).isEmpty());
         QVERIFY(!ok);
         QVERIFY(listFileSystemFolder(dir.filePath(relative)).isEmpty());  // ok is optional
+        QVERIFY(listFileSystemFolder(QString(), &ok).isEmpty());
+        QVERIFY(!ok);
     }
 
     void sorting_data()
