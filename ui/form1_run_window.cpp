@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QToolButton>
 
+#include "listing/native_path.h"
 #include "ui/message_boxes.h"
 #include "ui/shell/shell_combo_box.h"
 #include "ui/shell/shell_list_view.h"
@@ -60,12 +61,12 @@ int Form1RunWindow::itemCount() const
 
 std::string Form1RunWindow::itemPath(int k) const
 {
-    return form_.ShellListView2->itemPath(k).toStdString();
+    return form_.ShellListView2->nativeItemPath(k);
 }
 
 std::string Form1RunWindow::chosenFolderPath() const
 {
-    return form_.ShellComboBox1->path().toStdString();
+    return form_.ShellComboBox1->nativePath();
 }
 
 void Form1RunWindow::processMessages()
@@ -90,7 +91,7 @@ void Form1RunWindow::jpegListClear()
 
 void Form1RunWindow::jpegListAdd(const std::string& name)
 {
-    form_.ListBox1->addItem(fromStd(name));
+    form_.ListBox1->addItem(pathFromNative(name));
 }
 
 int Form1RunWindow::jpegListCount() const
@@ -101,7 +102,7 @@ int Form1RunWindow::jpegListCount() const
 std::string Form1RunWindow::jpegListItem(int k) const
 {
     const QListWidgetItem* item = form_.ListBox1->item(k);
-    return item ? item->text().toStdString() : std::string();
+    return item ? nativePath(item->text()) : std::string();
 }
 
 FieldTexts Form1RunWindow::fieldTexts()

@@ -1,7 +1,9 @@
 // The folder view with the JPEG count, driven as a user would drive it.
 #include <algorithm>
 #include <memory>
+#include <string>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <QContextMenuEvent>
@@ -19,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "listing/native_path.h"
 #include "tests/shell/shell_test_support.h"
 #include "tests/support/fixture_copy.h"
 #include "tests/support/gui_test_main.h"
@@ -403,6 +406,37 @@ private slots:
         QTest::qWait(20);
         QVERIFY(messages_.isEmpty());
         QCOMPARE(w_->label->text(), kDesignCaption);
+    }
+
+    void namesThatAreNotUtf8_areListedCountedRenamedAndTrashed()
+    {
+        const QString folder = makeFolder(temp_.filePath("latin1"), {"b.jpg"});
+        const std::string native = fotoschlank::nativePath(folder);
+        for (const char* name : {"/M\xfcnchen.jpg", "/caf\xe9.JPG"})
+            QVERIFY(::close(::open((native + name).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600)) == 0);
+        w_->view->showFolder(folder);
+        QCOMPARE(w_->names(), (QStringList{"b.jpg", "caf\ufffd.JPG", "M\ufffdnchen.jpg"}));
+        QCOMPARE(w_->view->nativeItemPath(2), native + "/M\xfcnchen.jpg");
+        w_->doubleClickEmptyArea();
+        QCOMPARE(w_->label->text(), QStringLiteral("Anzahl der JPG-Dateien = 3"));
+
+        renameTo("M\ufffdnchen.jpg", "Muenchen.jpg", Qt::Key_Return);
+        QTRY_VERIFY(!w_->editor());
+        QTRY_VERIFY(w_->names().contains("Muenchen.jpg"));
+        QVERIFY(::access((native + "/Muenchen.jpg").c_str(), F_OK) == 0);
+        QVERIFY(::access((native + "/M\xfcnchen.jpg").c_str(), F_OK) != 0);
+
+        w_->select("caf\ufffd.JPG");
+        chooseFromContextMenu("caf\ufffd.JPG", QStringLiteral("In den Papierkorb verschieben"));
+        const std::string trash =
+            fotoschlank::nativePath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+        QVERIFY(::access((trash + "/Trash/files/caf\xe9.JPG").c_str(), F_OK) == 0);
+        // Qt cannot remove these names later.
+        QVERIFY(::unlink((trash + "/Trash/files/caf\xe9.JPG").c_str()) == 0);
+        QVERIFY(::unlink((trash + "/Trash/info/caf\xe9.JPG.trashinfo").c_str()) == 0);
+        QVERIFY(::access((native + "/caf\xe9.JPG").c_str(), F_OK) != 0);
+        QCOMPARE(w_->names(), (QStringList{"b.jpg", "Muenchen.jpg"}));
+        QVERIFY(messages_.isEmpty());
     }
 
     void selection_staysVisibleWithoutFocus()

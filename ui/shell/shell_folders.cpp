@@ -7,6 +7,8 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 
+#include "listing/native_path.h"
+
 namespace fotoschlank {
 
 namespace {
@@ -42,7 +44,7 @@ void appendStepsBelow(QList<ShellItem>& way, const QString& base, const QString&
     const QStringList names = path.mid(base.size()).split(u'/', Qt::SkipEmptyParts);
     for (const QString& name : names) {
         current = current == u"/" ? current + name : current + u'/' + name;
-        way.append(folderItem(current, name));
+        way.append(folderItem(current, readableName(name)));
     }
 }
 

@@ -54,7 +54,11 @@ public:
 ShellListView::ShellListView(QWidget* parent)
     : QTreeView(parent),
       model_(new ShellItemModel(this)),
-      opener_([](const QString& filePath) { QDesktopServices::openUrl(QUrl::fromLocalFile(filePath)); }),
+      opener_([](const QString& filePath) {
+          // From the bytes: a name that is not UTF-8 must reach the opening program unchanged.
+          const QByteArray bytes = QByteArray::fromStdString(nativePath(filePath));
+          QDesktopServices::openUrl(QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/")));
+      }),
       watcher_(new QFileSystemWatcher(this))
 {
     setModel(model_);
