@@ -20,6 +20,14 @@ inline constexpr std::int64_t kMaxFramePixels = 500'000'000;
 // same limit. A progressive photo has about ten.
 inline constexpr int kMaxScans = 500;
 
+// Every scan walks all blocks of its components, even an empty one, so a
+// large frame with a few hundred scans still takes minutes. The scans of a
+// file together may walk the blocks of the whole frame this many times (a
+// progressive photo walks them five to ten times), and never fewer than
+// kMinScanBlocks blocks, so that small files keep their 500 scans.
+inline constexpr std::int64_t kMaxScanPasses = 50;
+inline constexpr std::int64_t kMinScanBlocks = std::int64_t{64} << 20;
+
 // The default memory budget of one file's decode.
 inline constexpr std::int64_t kDefaultDecodeBudget = std::int64_t{1} << 30;
 

@@ -1,5 +1,6 @@
 #include "engine/jpeg_decode.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -27,7 +28,18 @@ constexpr int kTooManyScans = 1000;
 struct ScanLimit {
     jpeg_progress_mgr pub;  // first member: libjpeg sees only this part
     int maxScans;
+    int lastScan;         // the scan whose blocks are counted already
+    std::int64_t blocks;  // blocks walked by the scans begun so far
 };
+
+// The blocks of all components of the frame.
+std::int64_t frameBlocks(const jpeg_decompress_struct& cinfo)
+{
+    std::int64_t blocks = 0;
+    for (int i = 0; i < cinfo.num_components; ++i)
+        blocks += std::int64_t{cinfo.comp_info[i].width_in_blocks} * cinfo.comp_info[i].height_in_blocks;
+    return blocks;
+}
 
 struct Decoder {
     jpeg_decompress_struct cinfo;
@@ -46,8 +58,15 @@ static void fotoschlankScanLimit(j_common_ptr common)
     if (!common->is_decompressor)
         return;
     const auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
-    const auto* limit = reinterpret_cast<const ScanLimit*>(common->progress);
-    if (cinfo->input_scan_number > limit->maxScans) {
+    auto* limit = reinterpret_cast<ScanLimit*>(common->progress);
+    if (cinfo->input_scan_number != limit->lastScan) {
+        limit->lastScan = cinfo->input_scan_number;
+        for (int i = 0; i < cinfo->comps_in_scan; ++i)
+            limit->blocks +=
+                std::int64_t{cinfo->cur_comp_info[i]->width_in_blocks} * cinfo->cur_comp_info[i]->height_in_blocks;
+    }
+    const std::int64_t maxBlocks = std::max(kMaxScanPasses * frameBlocks(*cinfo), kMinScanBlocks);
+    if (cinfo->input_scan_number > limit->maxScans || limit->blocks > maxBlocks) {
         common->err->msg_code = kTooManyScans;
         (*common->err->error_exit)(common);
     }
@@ -59,6 +78,8 @@ void installScanLimit(Decoder& d)
 {
     d.progress.pub.progress_monitor = fotoschlankScanLimit;
     d.progress.maxScans = kMaxScans;
+    d.progress.lastScan = 0;
+    d.progress.blocks = 0;
     d.cinfo.progress = &d.progress.pub;
 }
 

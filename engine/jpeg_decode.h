@@ -34,7 +34,8 @@ using ReductionPlan = std::function<std::optional<PictureSize>(int orientation, 
 // "Systemressourcen erschöpft." for a bitmap that would be too large, a
 // decode above the memory budget or the frame limit of decode_budget.h
 // (judged from the header, before anything large is allocated), and a file
-// with more than kMaxScans scans.
+// with more than kMaxScans scans or whose scans walk more blocks than
+// kMaxScanPasses times the frame's.
 // With a plan that asks for a reduction, no full-size bitmap is made: the
 // rows go through a BoxReducer as they come, which gives exactly the pixels
 // of boxReduce on the full picture.

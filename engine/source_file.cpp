@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/decode_budget.h"
 #include "runtime/errors.h"
 #include "runtime/system_errors.h"
 
@@ -52,12 +53,7 @@ std::uint64_t measureSourceFile(const std::string& path)
 
 std::uint64_t largestSourceInMemory()
 {
-    constexpr std::uint64_t kOneGiB = std::uint64_t{1} << 30;
-    const long pages = ::sysconf(_SC_PHYS_PAGES);
-    const long pageSize = ::sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || pageSize <= 0)
-        return kOneGiB;
-    return std::min(kOneGiB, static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize) / 2);
+    return static_cast<std::uint64_t>(decodeMemoryBudget());
 }
 
 SourceFile::SourceFile(const std::string& path, Purpose purpose) : path_(path), purpose_(purpose)

@@ -19,9 +19,10 @@ namespace fotoschlank {
 // no regular file gives "Dateizugriff verweigert".
 std::uint64_t measureSourceFile(const std::string& path);
 
-// Largest source that is read into memory whole: 1 GiB, or half of the
-// machine's memory when that is less. A larger one is refused with
-// EOutOfResources "Systemressourcen erschöpft." before it is read.
+// Largest source that is read into memory whole: the decode's memory budget
+// (1 GiB, or half of the machine's memory when that is less). A larger one
+// is refused with EOutOfResources "Systemressourcen erschöpft." before it is
+// read.
 std::uint64_t largestSourceInMemory();
 
 class SourceFile {

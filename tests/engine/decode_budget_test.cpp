@@ -68,6 +68,31 @@ TEST(DecodeBudget_Scans, MoreScansThanTheLimitAreRefusedFewerAreDecoded)
     }
 }
 
+TEST(DecodeBudget_Scans, ScansOfALargeFrameMayWalkItsBlocksOnlySoOften)
+{
+    // 4096 x 4096 4:2:0: each empty scan of the luminance walks 262,144
+    // blocks, so well below 500 scans the walked blocks pass kMinScanBlocks.
+    const auto progressive = test::withFrameSize(test::tinyCjpegFile({"-progressive"}), 4096, 4096);
+    const std::int64_t lumaBlocks = 512 * 512;
+    const int withinWork = static_cast<int>(kMinScanBlocks / lumaBlocks) - 20;
+    ASSERT_LT(withinWork + 10, kMaxScans);
+    struct Case {
+        int added;
+        bool refused;
+    };
+    for (const Case c : {Case{withinWork, false}, Case{withinWork + 40, true}}) {
+        SCOPED_TRACE(c.added);
+        const auto jpeg = test::withEmptyScans(progressive, c.added);
+        const ReductionPlan plan = [](int, int, int) { return std::optional<PictureSize>(PictureSize{256, 256}); };
+        if (c.refused) {
+            EXPECT_THROW(decodeJpeg(jpeg.data(), jpeg.size(), plan), EOutOfResources);
+        } else {
+            const DecodedJpeg decoded = decodeJpeg(jpeg.data(), jpeg.size(), plan);
+            EXPECT_EQ(decoded.picture.width(), 256);
+        }
+    }
+}
+
 TEST(DecodeBudget_Header, A200MegapixelProgressivePhotoFitsTheBudget)
 {
     // 16384 x 12288: a 200-megapixel camera's frame, 4:2:0 progressive.

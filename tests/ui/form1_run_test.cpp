@@ -22,6 +22,7 @@
 #include <QToolButton>
 
 #include "run/batch_run.h"
+#include "tests/support/fixture_copy.h"
 #include "tests/support/gui_test_main.h"
 #include "tests/ui/box_answerer.h"
 #include "ui/message_boxes.h"
@@ -84,12 +85,12 @@ private slots:
         const QString edge = testdata + QStringLiteral("/edge/");
         const QString photos = testdata + QStringLiteral("/photos/");
         // Within the target: copied. Above it: re-encoded (one of them grey).
-        put(edge + "ljt_testorig.jpg", "klein.jpg");
-        put(edge + "pil_hopper.jpg", "Hopper.JPG");
-        put(edge + "eo_Landscape_6.jpg", "Kamera.jpg");
-        put(photos + "immich_craft-beer.jpg", "bier.jpg");
-        put(edge + "immich_portrait-orientation-6.jpg", "grau.jpg");
-        put(edge + "ljt_testorig.jpg", "notiz.txt");
+        FOTOSCHLANK_COPY_FIXTURE(edge + "ljt_testorig.jpg", dir->filePath("klein.jpg"));
+        FOTOSCHLANK_COPY_FIXTURE(edge + "pil_hopper.jpg", dir->filePath("Hopper.JPG"));
+        FOTOSCHLANK_COPY_FIXTURE(edge + "eo_Landscape_6.jpg", dir->filePath("Kamera.jpg"));
+        FOTOSCHLANK_COPY_FIXTURE(photos + "immich_craft-beer.jpg", dir->filePath("bier.jpg"));
+        FOTOSCHLANK_COPY_FIXTURE(edge + "immich_portrait-orientation-6.jpg", dir->filePath("grau.jpg"));
+        FOTOSCHLANK_COPY_FIXTURE(edge + "ljt_testorig.jpg", dir->filePath("notiz.txt"));
         showFolder();
         form->pixelLimitEdit()->setText(QStringLiteral("800"));
         form->sizeTargetEdit()->setText(QStringLiteral("100"));
@@ -129,7 +130,8 @@ private slots:
     void statusAndProgressBetweenFiles()
     {
         for (int i = 1; i <= 12; ++i)
-            put(testdata + "/edge/ljt_testorig.jpg", QStringLiteral("Bild%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
+            FOTOSCHLANK_COPY_FIXTURE(testdata + "/edge/ljt_testorig.jpg",
+                                     dir->filePath(QStringLiteral("Bild%1.jpg").arg(i, 2, 10, QLatin1Char('0'))));
         showFolder();
         watchStatus();
         BoxAnswerer answerer;
@@ -162,7 +164,7 @@ private slots:
         QFETCH(QStringList, outputs);
         QFETCH(bool, folderStays);
         for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.txt"})
-            put(testdata + "/edge/ljt_testorig.jpg", QString::fromUtf8(name));
+            FOTOSCHLANK_COPY_FIXTURE(testdata + "/edge/ljt_testorig.jpg", dir->filePath(QString::fromUtf8(name)));
         showFolder();
         atStatus(QStringLiteral("Bin am Arbeiten! (%1/4)").arg(atPass),
                  [this] { QTest::mouseClick(form->stopButton(), Qt::LeftButton); });
@@ -189,7 +191,7 @@ private slots:
     void exceptionInTheMiddle()
     {
         for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
-            put(testdata + "/edge/ljt_testorig.jpg", QString::fromUtf8(name));
+            FOTOSCHLANK_COPY_FIXTURE(testdata + "/edge/ljt_testorig.jpg", dir->filePath(QString::fromUtf8(name)));
         showFolder();
         // By the time the run reaches b.jpg, a folder has taken its name.
         atStatus(QStringLiteral("Bin am Arbeiten! (2/3)"), [this] {
@@ -212,7 +214,7 @@ private slots:
     void subfolderNamedLikeAJpeg()
     {
         QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("Urlaub.jpg")));
-        put(testdata + "/edge/ljt_testorig.jpg", "z.jpg");
+        FOTOSCHLANK_COPY_FIXTURE(testdata + "/edge/ljt_testorig.jpg", dir->filePath("z.jpg"));
         showFolder();
         BoxAnswerer answerer;
         QTest::mouseClick(form->startButton(), Qt::LeftButton);
@@ -224,8 +226,8 @@ private slots:
 
     void outputFolderBlockedByAFile()
     {
-        put(testdata + "/edge/ljt_testorig.jpg", "a.jpg");
-        put(testdata + "/edge/ljt_testorig.jpg", "Komprimiert");
+        FOTOSCHLANK_COPY_FIXTURE(testdata + "/edge/ljt_testorig.jpg", dir->filePath("a.jpg"));
+        FOTOSCHLANK_COPY_FIXTURE(testdata + "/edge/ljt_testorig.jpg", dir->filePath("Komprimiert"));
         showFolder();
         BoxAnswerer answerer;
         QTest::mouseClick(form->startButton(), Qt::LeftButton);
@@ -257,7 +259,7 @@ private slots:
     void startClickDuringARunDoesNothing()
     {
         for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
-            put(testdata + "/edge/ljt_testorig.jpg", QString::fromUtf8(name));
+            FOTOSCHLANK_COPY_FIXTURE(testdata + "/edge/ljt_testorig.jpg", dir->filePath(QString::fromUtf8(name)));
         showFolder();
         watchStatus();
         atStatus(QStringLiteral("Bin am Arbeiten! (2/3)"),
@@ -282,7 +284,7 @@ private slots:
     {
         QFETCH(bool, alsoStop);
         for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
-            put(testdata + "/edge/ljt_testorig.jpg", QString::fromUtf8(name));
+            FOTOSCHLANK_COPY_FIXTURE(testdata + "/edge/ljt_testorig.jpg", dir->filePath(QString::fromUtf8(name)));
         showFolder();
         bool stayedOpen = false;
         atStatus(QStringLiteral("Bin am Arbeiten! (2/3)"), [&] {
@@ -304,12 +306,6 @@ private slots:
     }
 
 private:
-    void put(const QString& source, const QString& name)
-    {
-        QVERIFY2(QFile::copy(source, dir->filePath(name)), qPrintable(source));
-        QFile::setPermissions(dir->filePath(name), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
-
     void showFolder()
     {
         form->folderView()->showFolder(dir->path());

@@ -22,6 +22,7 @@
 #include <QUrl>
 
 #include "run/batch_run.h"
+#include "tests/support/fixture_copy.h"
 #include "tests/support/gui_test_main.h"
 #include "tests/ui/box_answerer.h"
 #include "ui/shell/shell_combo_box.h"
@@ -55,7 +56,7 @@ private slots:
         QVERIFY(QDir(dir->path()).mkpath(QStringLiteral("Ordner mit Ümlaut/Unter")));
         folder = dir->filePath(QStringLiteral("Ordner mit Ümlaut"));
         for (const char* name : {"a.jpg", "B.JPG", "c.jpg.bak", "d.png"})
-            QVERIFY(QFile::copy(testdata + "/edge/ljt_testorig.jpg", folder + "/" + QString::fromUtf8(name)));
+            FOTOSCHLANK_COPY_FIXTURE(testdata + "/edge/ljt_testorig.jpg", folder + "/" + QString::fromUtf8(name));
         working = QDir::currentPath();
     }
     void cleanup()
