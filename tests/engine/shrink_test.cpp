@@ -41,19 +41,6 @@ void expectCleanBaseline(const std::vector<std::uint8_t>& jpeg)
     EXPECT_EQ(sof[8], 3);  // three components
 }
 
-template <typename E>
-std::string messageOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const E& e) {
-        return e.what();
-    } catch (const std::exception& e) {
-        return std::string("other exception: ") + e.what();
-    }
-    return "no exception";
-}
-
 TEST(ShrinkFile_Decision, CopiesUpToTheTargetAndReencodesOneByteMore)
 {
     test::TempFolder dir;
@@ -143,19 +130,19 @@ TEST(ShrinkFile_Errors, TextsOfEveryFailure)
     const std::string broken = test::testdata("edge/jd_missing-sos.jpg");
     const std::string ziel = dir.file("klein.jpg");
 
-    EXPECT_EQ(messageOf<EInOutError>([&] {
+    EXPECT_EQ(test::messageOf<EInOutError>([&] {
                   shrinkFile(dir.file("fehlt.jpg"), ziel, {1024, 200000});
               }),
               "Datei nicht gefunden");
-    EXPECT_EQ(messageOf<EInOutError>([&] {
+    EXPECT_EQ(test::messageOf<EInOutError>([&] {
                   shrinkFile(dir.file("Urlaub.jpg"), ziel, {1024, 200000});
               }),
               "Dateizugriff verweigert");
-    EXPECT_EQ(messageOf<EJPEG>([&] { shrinkFile(dir.file("text.jpg"), ziel, {1024, 0}); }), "JPEG-Fehler #53");
+    EXPECT_EQ(test::messageOf<EJPEG>([&] { shrinkFile(dir.file("text.jpg"), ziel, {1024, 0}); }), "JPEG-Fehler #53");
     // The limit is looked at after decoding: a broken file reports its JPEG error first.
-    EXPECT_EQ(messageOf<EJPEG>([&] { shrinkFile(broken, ziel, {0, 0}); }).rfind("JPEG-Fehler #", 0), 0u);
+    EXPECT_EQ(test::messageOf<EJPEG>([&] { shrinkFile(broken, ziel, {0, 0}); }).rfind("JPEG-Fehler #", 0), 0u);
     const std::string missingFolder = dir.file("Komprimiert/klein.jpg");
-    EXPECT_EQ(messageOf<EFCreateError>([&] {
+    EXPECT_EQ(test::messageOf<EFCreateError>([&] {
                   shrinkFile(photo, missingFolder, {1024, 1000});
               }),
               "Datei \"" + missingFolder +
@@ -177,7 +164,7 @@ TEST(ShrinkFile_Copy, FailedCopyThrowsItsReason)
 {
     test::TempFolder dir;
     const std::string ziel = dir.file("Komprimiert/klein_a.jpg");
-    EXPECT_EQ(messageOf<ECopyError>([&] {
+    EXPECT_EQ(test::messageOf<ECopyError>([&] {
                   shrinkFile(test::testdata("edge/ljt_testorig.jpg"), ziel, {1024, 200000});
               }),
               "Datei \"" + ziel + "\" kann nicht erstellt werden. Das System kann den angegebenen Pfad nicht finden");
@@ -189,7 +176,7 @@ TEST(ShrinkFile_Sources, PipeNamedJpgIsRefusedAtOnce)
     test::TempFolder dir;
     ASSERT_EQ(::mkfifo(dir.file("rohr.jpg").c_str(), 0644), 0);
     // No regular file: refused when measured, like a folder, without waiting.
-    EXPECT_EQ(messageOf<EInOutError>([&] {
+    EXPECT_EQ(test::messageOf<EInOutError>([&] {
                   shrinkFile(dir.file("rohr.jpg"), dir.file("klein_rohr.jpg"), Settings{1024, 200000});
               }),
               "Dateizugriff verweigert");
@@ -309,7 +296,7 @@ TEST(ShrinkFile_PixelLimit, ALimitBelowOneFailsTheFileWithoutOutput)
     for (const int limit : {0, -5}) {
         SCOPED_TRACE(limit);
         const std::string ziel = dir.file("klein.jpg");
-        EXPECT_EQ(messageOf<EPixelLimitError>([&] {
+        EXPECT_EQ(test::messageOf<EPixelLimitError>([&] {
                       shrinkFile(photo, ziel, {limit, 0});
                   }),
                   "Die Pixel-Bildgröße muss mindestens 1 sein.");

@@ -15,19 +15,6 @@
 namespace fotoschlank {
 namespace {
 
-template <typename E, typename F>
-std::string messageOf(F&& f)
-{
-    try {
-        f();
-    } catch (const E& e) {
-        return e.what();
-    } catch (const std::exception& e) {
-        return std::string("other exception: ") + e.what();
-    }
-    return "no exception";
-}
-
 void makeSocket(const std::string& path)
 {
     const FileDescriptor fd(::socket(AF_UNIX, SOCK_STREAM, 0));
@@ -59,9 +46,9 @@ TEST(SourceFile_Kinds, OnlyRegularFilesAreSources)
     for (const char* name : {"zero.jpg", "null.jpg", "rohr.jpg", "zum_rohr.jpg", "dose.jpg", "Urlaub.jpg"}) {
         SCOPED_TRACE(name);
         const std::string path = dir.file(name);
-        EXPECT_EQ(messageOf<EInOutError>([&] { measureSourceFile(path); }), "Dateizugriff verweigert");
+        EXPECT_EQ(test::messageOf<EInOutError>([&] { measureSourceFile(path); }), "Dateizugriff verweigert");
         for (const auto purpose : {SourceFile::Purpose::Copy, SourceFile::Purpose::Decode})
-            EXPECT_EQ(messageOf<EFOpenError>([&] { SourceFile source(path, purpose); }),
+            EXPECT_EQ(test::messageOf<EFOpenError>([&] { SourceFile source(path, purpose); }),
                       "Datei " + path + " kann nicht geöffnet werden. Zugriff verweigert");
     }
 }
@@ -70,7 +57,7 @@ TEST(SourceFile_Kinds, LinkLoopIsNamedInGerman)
 {
     test::TempFolder dir;
     ASSERT_EQ(::symlink("schleife.jpg", dir.file("schleife.jpg").c_str()), 0);
-    EXPECT_EQ(messageOf<EInOutError>([&] { measureSourceFile(dir.file("schleife.jpg")); }),
+    EXPECT_EQ(test::messageOf<EInOutError>([&] { measureSourceFile(dir.file("schleife.jpg")); }),
               "E/A-Fehler 40: Zu viele Ebenen symbolischer Verknüpfungen");
 }
 
@@ -103,7 +90,7 @@ TEST(SourceFile_Read, AFileChangedUnderneathIsAnError)
         FileDescriptor out(::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
         ASSERT_EQ(::write(out.get(), bytes.data(), 100), 100);
         std::vector<std::uint8_t> buffer(1 << 16);
-        EXPECT_EQ(messageOf<EFOpenError>([&] {
+        EXPECT_EQ(test::messageOf<EFOpenError>([&] {
                       while (source.read(buffer.data(), buffer.size()) > 0) {
                       }
                   }),
@@ -113,7 +100,7 @@ TEST(SourceFile_Read, AFileChangedUnderneathIsAnError)
     {
         SourceFile source(path, SourceFile::Purpose::Decode);
         ASSERT_EQ(::truncate(path.c_str(), 1000), 0);
-        EXPECT_EQ(messageOf<EFOpenError>([&] { source.readAll(); }),
+        EXPECT_EQ(test::messageOf<EFOpenError>([&] { source.readAll(); }),
                   "Die Datei " + path + " hat sich während des Lesens geändert");
     }
     test::writeBytes(path, bytes);
@@ -125,7 +112,7 @@ TEST(SourceFile_Read, AFileChangedUnderneathIsAnError)
         const timespec later[2] = {{1000000001, 0}, {1000000001, 0}};
         ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
         std::vector<std::uint8_t> buffer(1 << 16);
-        EXPECT_EQ(messageOf<EFOpenError>([&] {
+        EXPECT_EQ(test::messageOf<EFOpenError>([&] {
                       while (source.read(buffer.data(), buffer.size()) > 0) {
                       }
                   }),
@@ -145,7 +132,7 @@ TEST(SourceFile_Read, TooLargeForMemoryIsRefusedBeforeReading)
     EXPECT_LE(largestSourceInMemory(), std::uint64_t{1} << 30);
     EXPECT_EQ(measureSourceFile(path), 3'000'000'000u);
     SourceFile source(path, SourceFile::Purpose::Decode);
-    EXPECT_EQ(messageOf<EOutOfResources>([&] { source.readAll(); }), "Systemressourcen erschöpft.");
+    EXPECT_EQ(test::messageOf<EOutOfResources>([&] { source.readAll(); }), "Systemressourcen erschöpft.");
 }
 
 }  // namespace

@@ -21,19 +21,6 @@ FieldTexts fields(std::string limit, std::string targetKb)
     return {[limit] { return limit; }, [targetKb] { return targetKb; }};
 }
 
-template <typename E>
-std::string messageOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const E& e) {
-        return e.what();
-    } catch (const std::exception& e) {
-        return std::string("other exception: ") + e.what();
-    }
-    return "no exception";
-}
-
 TEST(WindowShrink_Reading, FieldsAreReadAtTheirPointsOnly)
 {
     test::TempFolder dir;
@@ -82,7 +69,7 @@ TEST(WindowShrink_Reading, TheLimitReadAfterDecodingCounts)
     int reads = 0;
     const FieldTexts turnsInvalid{[&] { return std::string(++reads == 1 ? "300" : "3OO"); },
                                   [] { return std::string("100"); }};
-    EXPECT_EQ(messageOf<EConvertError>([&] { VerkleinereDatei(photo, dir.file("x.jpg"), turnsInvalid); }),
+    EXPECT_EQ(test::messageOf<EConvertError>([&] { VerkleinereDatei(photo, dir.file("x.jpg"), turnsInvalid); }),
               "'3OO' ist kein gültiger Integerwert");
 }
 
@@ -94,24 +81,27 @@ TEST(WindowShrink_Reading, TextsOfTheFieldErrors)
     const std::string ziel = dir.file("klein.jpg");
 
     // The source is opened before the target text is read.
-    EXPECT_EQ(messageOf<EInOutError>([&] { VerkleinereDatei(dir.file("fehlt.jpg"), ziel, fields("x", "200 ")); }),
+    EXPECT_EQ(test::messageOf<EInOutError>([&] { VerkleinereDatei(dir.file("fehlt.jpg"), ziel, fields("x", "200 ")); }),
               "Datei nicht gefunden");
-    EXPECT_EQ(messageOf<EConvertError>([&] { VerkleinereDatei(photo, ziel, fields("1024", "200 ")); }),
+    EXPECT_EQ(test::messageOf<EConvertError>([&] { VerkleinereDatei(photo, ziel, fields("1024", "200 ")); }),
               "'200 ' ist kein gültiger Integerwert");
-    EXPECT_EQ(messageOf<EConvertError>([&] { VerkleinereDatei(photo, ziel, fields("1024", "")); }),
+    EXPECT_EQ(test::messageOf<EConvertError>([&] { VerkleinereDatei(photo, ziel, fields("1024", "")); }),
               "'' ist kein gültiger Integerwert");
     // The limit is read after decoding: a broken file reports its JPEG error first.
-    EXPECT_EQ(messageOf<EConvertError>([&] { VerkleinereDatei(photo, ziel, fields("1024px", "1")); }),
+    EXPECT_EQ(test::messageOf<EConvertError>([&] { VerkleinereDatei(photo, ziel, fields("1024px", "1")); }),
               "'1024px' ist kein gültiger Integerwert");
-    EXPECT_EQ(
-        messageOf<EJPEG>([&] { VerkleinereDatei(broken, ziel, fields("1024px", "0")); }).rfind("JPEG-Fehler #", 0), 0u);
-    EXPECT_EQ(messageOf<EJPEG>([&] { VerkleinereDatei(broken, ziel, fields("0", "0")); }).rfind("JPEG-Fehler #", 0),
+    EXPECT_EQ(test::messageOf<EJPEG>([&] {
+                  VerkleinereDatei(broken, ziel, fields("1024px", "0"));
+              }).rfind("JPEG-Fehler #", 0),
               0u);
+    EXPECT_EQ(
+        test::messageOf<EJPEG>([&] { VerkleinereDatei(broken, ziel, fields("0", "0")); }).rfind("JPEG-Fehler #", 0),
+        0u);
     // The target is read once more before the search.
     int targetReads = 0;
     const FieldTexts secondReadBad{[] { return std::string("1024"); },
                                    [&] { return std::string(++targetReads == 1 ? "1" : "zwei"); }};
-    EXPECT_EQ(messageOf<EConvertError>([&] { VerkleinereDatei(photo, ziel, secondReadBad); }),
+    EXPECT_EQ(test::messageOf<EConvertError>([&] { VerkleinereDatei(photo, ziel, secondReadBad); }),
               "'zwei' ist kein gültiger Integerwert");
     EXPECT_FALSE(test::exists(ziel));
 }
@@ -123,7 +113,7 @@ TEST(WindowShrink_PixelLimit, BelowOneFailsTheFileAfterDecodingAndWritesNothing)
     for (const char* limit : {"0", "-5", "$0", " -1"}) {
         SCOPED_TRACE(limit);
         const std::string ziel = dir.file("klein.jpg");
-        EXPECT_EQ(messageOf<EPixelLimitError>([&] { VerkleinereDatei(photo, ziel, fields(limit, "100")); }),
+        EXPECT_EQ(test::messageOf<EPixelLimitError>([&] { VerkleinereDatei(photo, ziel, fields(limit, "100")); }),
                   "Die Pixel-Bildgröße muss mindestens 1 sein.");
         EXPECT_FALSE(test::exists(ziel));
         // Within the target the file is copied; the limit is never read.
@@ -142,7 +132,7 @@ TEST(WindowShrink_Copy, FailedCopyThrowsItsReason)
 {
     test::TempFolder dir;
     const std::string ziel = dir.file("Komprimiert/klein_a.jpg");
-    EXPECT_EQ(messageOf<ECopyError>(
+    EXPECT_EQ(test::messageOf<ECopyError>(
                   [&] { VerkleinereDatei(test::testdata("edge/ljt_testorig.jpg"), ziel, fields("x", "200")); }),
               "Datei \"" + ziel + "\" kann nicht erstellt werden. Das System kann den angegebenen Pfad nicht finden");
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,21 @@ class Picture;
 }
 
 namespace fotoschlank::test {
+
+// The message of the E that f throws; "no exception" when it throws none,
+// and "other exception: ..." for any other exception.
+template <typename E, typename F>
+std::string messageOf(F&& f)
+{
+    try {
+        f();
+    } catch (const E& e) {
+        return e.what();
+    } catch (const std::exception& e) {
+        return std::string("other exception: ") + e.what();
+    }
+    return "no exception";
+}
 
 std::string testdata(const std::string& relative);
 

@@ -1,5 +1,5 @@
-// Moving a file or folder to the user's trash, as the freedesktop.org trash
-// specification describes it and the desktop's file managers expect: the home
+// Moving a file or folder to the user's trash the freedesktop.org way, as
+// the desktop's file managers expect it: the home
 // trash in $XDG_DATA_HOME/Trash (default ~/.local/share/Trash), created with
 // its files/ and info/ when missing, for anything on the home's file system;
 // for an entry on another mount, that mount's $topdir/.Trash/$uid (when an
