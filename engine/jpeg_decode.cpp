@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <jerror.h>
@@ -215,6 +216,7 @@ class DecoderGuard {
 public:
     explicit DecoderGuard(Decoder& d) : d_(&d) {}
     ~DecoderGuard() { release(); }
+    DecoderGuard(DecoderGuard&& other) noexcept : d_(std::exchange(other.d_, nullptr)) {}
     DecoderGuard(const DecoderGuard&) = delete;
     DecoderGuard& operator=(const DecoderGuard&) = delete;
     void release()
@@ -237,11 +239,10 @@ int orientationOf(const jpeg_decompress_struct& cinfo)
     return 1;
 }
 
-}  // namespace
-
-FrameShape readFrameShape(const std::uint8_t* data, std::size_t size)
+// Creates the decompressor and reads the header with our settings; the
+// guard destroys the decompressor however the caller leaves.
+DecoderGuard startDecoder(Decoder& d, const std::uint8_t* data, std::size_t size)
 {
-    Decoder d{};
     d.cinfo.err = jpeg_internal::installErrorManager(d.err);
     jpeg_create_decompress(&d.cinfo);
     DecoderGuard guard(d);
@@ -249,20 +250,22 @@ FrameShape readFrameShape(const std::uint8_t* data, std::size_t size)
         guard.release();
         throwDecodeError(code);
     }
+    return guard;
+}
+
+}  // namespace
+
+FrameShape readFrameShape(const std::uint8_t* data, std::size_t size)
+{
+    Decoder d{};
+    DecoderGuard guard = startDecoder(d, data, size);
     return frameShapeOf(d.cinfo);
 }
 
 DecodedJpeg decodeJpeg(const std::uint8_t* data, std::size_t size, const ReductionPlan& plan)
 {
     Decoder d{};
-    d.cinfo.err = jpeg_internal::installErrorManager(d.err);
-    jpeg_create_decompress(&d.cinfo);
-    DecoderGuard guard(d);
-
-    if (const int code = readHeader(d, data, size)) {
-        guard.release();
-        throwDecodeError(code);
-    }
+    DecoderGuard guard = startDecoder(d, data, size);
 
     const bool gray = d.cinfo.out_color_space == JCS_GRAYSCALE;
     const int width = static_cast<int>(d.cinfo.output_width);

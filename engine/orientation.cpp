@@ -16,45 +16,20 @@ void transform(const Picture& in, Picture& out, int orientation)
     const std::ptrdiff_t px = Bpp, row = static_cast<std::ptrdiff_t>(in.stride());
     const std::ptrdiff_t right = (in.width() - 1) * px, bottom = (in.height() - 1) * row;
     std::ptrdiff_t origin = 0, stepX = px, stepY = row;
+    // One case a line reads as the table it is.
+    // clang-format off
     switch (orientation) {
-    case 2:
-        origin = right;
-        stepX = -px;
-        stepY = row;
-        break;
-    case 3:
-        origin = right + bottom;
-        stepX = -px;
-        stepY = -row;
-        break;
-    case 4:
-        origin = bottom;
-        stepX = px;
-        stepY = -row;
-        break;
-    case 5:
-        origin = 0;
-        stepX = row;
-        stepY = px;
-        break;
-    case 6:
-        origin = bottom;
-        stepX = -row;
-        stepY = px;
-        break;
-    case 7:
-        origin = right + bottom;
-        stepX = -row;
-        stepY = -px;
-        break;
-    case 8:
-        origin = right;
-        stepX = row;
-        stepY = -px;
-        break;
+    case 2: origin = right;          stepX = -px;  stepY = row;  break;
+    case 3: origin = right + bottom; stepX = -px;  stepY = -row; break;
+    case 4: origin = bottom;         stepX = px;   stepY = -row; break;
+    case 5: origin = 0;              stepX = row;  stepY = px;   break;
+    case 6: origin = bottom;         stepX = -row; stepY = px;   break;
+    case 7: origin = right + bottom; stepX = -row; stepY = -px;  break;
+    case 8: origin = right;          stepX = row;  stepY = -px;  break;
     default:
         break;
     }
+    // clang-format on
     const std::uint8_t* base = in.row(0) + origin;
     // Tiles keep the column-wise reads of a quarter turn within the cache.
     constexpr int kTile = 64;

@@ -21,16 +21,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/cli/batch_tool_fixture.h"
 #include "tests/cli/tool_runner.h"
 
 namespace fotoschlank::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::string kTool = FOTOSCHLANK_BATCH;
-const fs::path kData = FOTOSCHLANK_TESTDATA;
-const std::string kNoFolder = "Es gab ein Problem beim Erstellen des Ordners für die neuen Bilddateien!";
 
 // How the child is set up between fork and exec.
 struct Launch {

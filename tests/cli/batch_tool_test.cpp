@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/cli/batch_tool_fixture.h"
 #include "tests/cli/tool_runner.h"
 #include "tests/support/same_bytes.h"
 
@@ -16,10 +17,6 @@ namespace fotoschlank::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::string kTool = FOTOSCHLANK_BATCH;
-const fs::path kData = FOTOSCHLANK_TESTDATA;
-const std::string kNoFolder = "Es gab ein Problem beim Erstellen des Ordners für die neuen Bilddateien!";
 
 void copyIn(const fs::path& folder, const std::string& testdataFile, const std::string& name)
 {
