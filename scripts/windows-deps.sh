@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Cross-builds the libraries of the Windows programs from Debian's source
+# packages of the versions installed here (libjpeg-turbo with its SIMD code,
+# qtbase with Core, Gui, Widgets, Test, the windows platform plugin and the
+# windowsvista style), each into its own folder of ~/.cache/fotoschlank/,
+# keyed by version and options. A second run finds them there. Prints the
+# prefixes, separated by ";", as CMAKE_PREFIX_PATH takes them.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+scripts/setup.sh g++-mingw-w64-x86-64-posix nasm
+
+toolchain="$root/cmake/toolchains/mingw-w64-x86_64.cmake"
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/fotoschlank
+mkdir -p "$cache"
+
+source_version() { # the source package version behind an installed binary package
+  dpkg-query -W -f='${source:Version}' "$1" 2>/dev/null || dpkg-query -W -f='${Version}' "$1"
+}
+
+# Fetches a source package into $2 with a private apt state, so that the
+# machine's own sources and lists stay as they are; prints its folder.
+fetch_source() {
+  local package=$1 version=$2 work=$3
+  local apt_dir="$work/apt"
+  mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$work/src"
+  local codename
+  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+  echo "deb-src http://deb.debian.org/debian $codename main" >"$apt_dir/sources.list"
+  local apt_opts=(-q -o "Dir::Etc::SourceList=$apt_dir/sources.list" -o Dir::Etc::SourceParts=/nonexistent
+    -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -o Dir::Cache::pkgcache=
+    -o Dir::Cache::srcpkgcache= -o Debug::NoLocking=1 -o APT::Sandbox::User="$(id -un)")
+  apt-get "${apt_opts[@]}" update >&2
+  (cd "$work/src" && { apt-get "${apt_opts[@]}" source "$package=$version" ||
+    apt-get "${apt_opts[@]}" source "$package"; } >&2)
+  find "$work/src" -mindepth 1 -maxdepth 1 -type d | head -1
+}
+
+# cached NAME VERSION OPTIONS: the prefix for that build, keyed by its inputs.
+prefix_for() {
+  local hash
+  hash=$(printf '%s|%s|%s' "$2" "$3" "$(sha256sum "$toolchain" | cut -c1-16)" | sha256sum | cut -c1-12)
+  echo "$cache/win64-$1-${2//[:~+]/_}-$hash"
+}
+
+build_libjpeg() {
+  local version opts prefix work src
+  version=$(source_version libjpeg62-turbo-dev)
+  opts="-DENABLE_SHARED=1 -DENABLE_STATIC=0 -DWITH_TURBOJPEG=0 -DWITH_SIMD=1 -DWITH_JAVA=0 -DCMAKE_BUILD_TYPE=Release"
+  prefix=$(prefix_for libjpeg-turbo "$version" "$opts")
+  if [ ! -f "$prefix/.done" ]; then
+    work=$(mktemp -d)
+    echo "libjpeg-turbo $version für Windows: Bau nach $prefix" >&2
+    src=$(fetch_source libjpeg-turbo "$version" "$work")
+    # shellcheck disable=SC2086
+    cmake -S "$src" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+      -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR="$prefix/lib" $opts >&2
+    nice cmake --build "$work/build" >&2
+    cmake --install "$work/build" >&2
+    touch "$prefix/.done"
+    rm -rf "$work"
+  fi
+  echo "$prefix"
+}
+
+build_qtbase() {
+  local version opts prefix work src
+  version=$(source_version qt6-base-dev)
+  # Tablet events need src/3rdparty/wintab, which Debian's source leaves out;
+  # INPUT_opengl=no (not FEATURE_opengl) also turns dynamic GL off; without
+  # Direct2D, DirectWrite 3 must go too or qwindows.dll does not link.
+  opts="-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
+    -DQT_BUILD_TESTS=OFF -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_BENCHMARKS=OFF
+    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF
+    -DINPUT_opengl=no -DFEATURE_vulkan=OFF -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF
+    -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_testlib=ON
+    -DFEATURE_androiddeployqt=OFF -DFEATURE_tabletevent=OFF -DFEATURE_icu=OFF -DFEATURE_zstd=OFF -DFEATURE_jpeg=OFF
+    -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_freetype=OFF
+    -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_png=OFF -DFEATURE_system_doubleconversion=OFF"
+  prefix=$(prefix_for qtbase "$version" "$opts")
+  if [ ! -f "$prefix/.done" ]; then
+    work=$(mktemp -d)
+    echo "qtbase $version für Windows: Bau nach $prefix (dauert beim ersten Mal etwa 30 Minuten)" >&2
+    src=$(fetch_source qt6-base "$version" "$work")
+    # shellcheck disable=SC2086
+    cmake -S "$src" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+      -DCMAKE_INSTALL_PREFIX="$prefix" -DQT_HOST_PATH=/usr \
+      -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake $opts >&2
+    nice cmake --build "$work/build" >&2
+    cmake --install "$work/build" >&2
+    touch "$prefix/.done"
+    rm -rf "$work"
+  fi
+  echo "$prefix"
+}
+
+jpeg=$(build_libjpeg)
+qt=$(build_qtbase)
+echo "$jpeg;$qt"
