@@ -3,18 +3,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
-#include <filesystem>
 #include <new>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "cli/job_runner.h"
 #include "engine/atomic_file.h"
 #include "engine/jpeg_header.h"
 #include "listing/folder_listing.h"
 #include "listing/native_path.h"
+#include "platform/console.h"
+#include "platform/paths.h"
 #include "runtime/errors.h"
 #include "runtime/force_directories.h"
 #include "runtime/jpeg_rule.h"
@@ -24,17 +23,6 @@ namespace fotoschlank::cli {
 namespace {
 
 constexpr const char* kProgram = "fotoschlank-batch: ";
-
-// An absolute path without trailing "/", so that messages and the output
-// paths read naturally ("/a/b/Komprimiert", not "/a/b//Komprimiert"). Throws
-// std::filesystem::filesystem_error when the working folder is gone.
-std::string absoluteFolder(const std::string& folder)
-{
-    std::string path = std::filesystem::absolute(folder).string();
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    return path;
-}
 
 void printError(const std::string& message)
 {
@@ -51,7 +39,7 @@ FileOutcome shrinkOne(const std::string& source, const OutputFolder& folder, con
         outcome.result = shrinkFile(source, folder, name, settings);
         // A copy says nothing about its picture: its header does, cheaply.
         if (!outcome.result->reencoded)
-            outcome.copiedFrame = readJpegFrameSize(folder.path() + "/" + name);
+            outcome.copiedFrame = readJpegFrameSize(folder.path() + platform::kPathSeparator + name);
     } catch (const std::exception& e) {
         outcome.error = userMessageOf(e);
     } catch (...) {
@@ -62,12 +50,12 @@ FileOutcome shrinkOne(const std::string& source, const OutputFolder& folder, con
 
 ExitCode runBatch(const Options& options)
 {
-    std::string folder;
-    try {
-        folder = absoluteFolder(options.folder);
-    } catch (const std::filesystem::filesystem_error& e) {
-        printError("Der Ordner \"" + options.folder + "\" kann nicht gelesen werden. " +
-                   systemErrorText(e.code().value()));
+    // Absolute without a trailing separator, so that messages and the output
+    // paths read naturally ("/a/b/Komprimiert", not "/a/b//Komprimiert").
+    int error = 0;
+    const std::string folder = platform::absolutePath(options.folder, error);
+    if (error != 0) {
+        printError("Der Ordner \"" + options.folder + "\" kann nicht gelesen werden. " + systemErrorText(error));
         return ExitFailed;
     }
 
@@ -111,7 +99,7 @@ ExitCode runBatch(const Options& options)
 
     std::vector<FileOutcome> outcomes(names.size());
     bool anyFailed = false;
-    ProgressDisplay progress(::isatty(STDERR_FILENO) == 1, names.size());
+    ProgressDisplay progress(platform::isTerminal(stderr), names.size());
     progress.show(0);
 
     JobCallbacks callbacks;

@@ -1,13 +1,7 @@
 // Writing an output file so that it appears complete or not at all: the bytes
 // go to a temporary file in the output folder, which is synced and then
-// renamed over the target, and the folder is synced after it. A link standing
-// at the target is replaced, never written through.
-//
-// The temporary file has no name while it is written where the file system
-// allows it (O_TMPFILE), so a killed process leaves nothing behind. Elsewhere
-// it is a hidden ".fotoschlank-*.tmp" file, locked by its writer for its whole
-// life; removeAbandonedTemporaries() of a later run removes those whose
-// writer is gone, never one that another run is still writing.
+// renamed over the target. A link standing at the target is replaced, never
+// written through. How each system does it: platform/output_folder.h.
 //
 // An output is never more open than its source: it is created with the
 // source's permission bits, limited by the umask.
@@ -18,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/file_descriptor.h"
+#include "platform/output_folder.h"
 
 namespace fotoschlank {
 
@@ -27,25 +21,27 @@ namespace fotoschlank {
 // for another folder while a run writes into it.
 class OutputFolder {
 public:
-    // An empty result when `path` cannot be opened as a folder; errno says why.
+    // An empty result when `path` cannot be opened as a folder.
     static std::optional<OutputFolder> open(const std::string& path);
 
-    const std::string& path() const { return path_; }
-    int fd() const { return fd_.get(); }
+    const std::string& path() const { return folder_.path(); }
+    const platform::OpenFolder& folder() const { return folder_; }
 
-    // True when `folder` resolves to this very folder (same device and inode),
-    // whatever links lead to either.
-    bool isSameFolderAs(const std::string& folder) const;
+    // True when `folder` resolves to this very folder, whatever links lead
+    // to either.
+    bool isSameFolderAs(const std::string& folder) const { return folder_.isSameFolderAs(folder); }
 
     // Removes the named temporary files that runs killed while writing left
-    // behind; a file still locked by its writer stays. Returns how many went.
-    int removeAbandonedTemporaries() const;
+    // behind; a file still held by its writer stays. Returns how many went.
+    int removeAbandonedTemporaries() const { return folder_.removeAbandonedTemporaries(); }
+
+    // The folder as the system has opened it.
+    static OutputFolder of(platform::OpenFolder folder) { return OutputFolder(std::move(folder)); }
 
 private:
-    OutputFolder(std::string path, FileDescriptor fd) : path_(std::move(path)), fd_(std::move(fd)) {}
+    explicit OutputFolder(platform::OpenFolder folder) : folder_(std::move(folder)) {}
 
-    std::string path_;
-    FileDescriptor fd_;
+    platform::OpenFolder folder_;
 };
 
 // Throws EFCreateError `Datei "<folder>/<name>" kann nicht erstellt werden.
@@ -65,11 +61,5 @@ void writeFileAtomically(const std::string& target, const std::uint8_t* data, st
 // changed while copied). Returns the number of bytes copied.
 std::uint64_t copyFileAtomically(const std::string& source, const OutputFolder& folder, const std::string& name);
 std::uint64_t copyFileAtomically(const std::string& source, const std::string& target);
-
-// Ends the process with `status` after removing every named temporary file
-// it is writing; no output is put in place after this has begun. For the
-// end of a program on a termination signal (from a normal thread, not from a
-// signal handler).
-[[noreturn]] void exitRemovingTemporaries(int status);
 
 }  // namespace fotoschlank

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include <unistd.h>
-
+#include "platform/memory.h"
 #include "runtime/errors.h"
 
 namespace fotoschlank {
@@ -66,11 +65,10 @@ DecodeCost decodeCost(const FrameShape& frame, std::optional<PictureSize> reduct
 
 std::int64_t decodeMemoryBudget()
 {
-    const long pages = ::sysconf(_SC_PHYS_PAGES);
-    const long pageSize = ::sysconf(_SC_PAGE_SIZE);
-    if (pages <= 0 || pageSize <= 0)
+    const std::int64_t memory = platform::physicalMemoryBytes();
+    if (memory <= 0)
         return kDefaultDecodeBudget;
-    return std::min(kDefaultDecodeBudget, std::int64_t{pages} * pageSize / 2);
+    return std::min(kDefaultDecodeBudget, memory / 2);
 }
 
 void checkDecodeCost(const FrameShape& frame, const DecodeCost& cost, std::int64_t budget)

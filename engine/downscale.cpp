@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/vector_clones.h"
 #include "runtime/errors.h"
 
 namespace fotoschlank {
@@ -30,12 +31,8 @@ std::optional<PictureSize> scaledSize(int width, int height, int limit)
 
 namespace {
 
-// The hot loops, kept simple for the vectoriser; with AVX2 where the CPU has it.
-#if defined(__GNUC__) && defined(__x86_64__)
-#define FOTOSCHLANK_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define FOTOSCHLANK_VECTOR_CLONES
-#endif
+// The hot loops, kept simple for the vectoriser; with AVX2 where the CPU has
+// it and the system can choose at load time.
 
 // acc[k] += weight * sample[k]
 FOTOSCHLANK_VECTOR_CLONES void accumulate(std::uint32_t* __restrict acc, const std::uint8_t* __restrict samples,

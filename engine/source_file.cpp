@@ -1,12 +1,7 @@
 #include "engine/source_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <new>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "engine/decode_budget.h"
 #include "runtime/errors.h"
@@ -14,41 +9,29 @@
 
 namespace fotoschlank {
 
-namespace {
-
-constexpr int kOpenFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
-
-// The errno a source that is no regular file is refused with: a folder reads
-// as a folder, everything else as access denied (both "Dateizugriff verweigert").
-int refusalOf(mode_t mode)
-{
-    return S_ISDIR(mode) ? EISDIR : EACCES;
-}
-
-}  // namespace
+using platform::EntryKind;
+using platform::FileStatus;
 
 std::uint64_t measureSourceFile(const std::string& path)
 {
     // Looked at before opening: opening a device can have effects of its own.
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        throwInOutError(errno);
-    if (!S_ISREG(st.st_mode))
-        throwInOutError(refusalOf(st.st_mode));
+    FileStatus st;
+    if (const int error = platform::statusOf(path, st))
+        throwInOutError(error);
+    if (st.kind != EntryKind::File)
+        throwInOutError(platform::refusalOf(st.kind));
 
-    FileDescriptor fd(::open(path.c_str(), kOpenFlags));
-    if (!fd.valid())
-        throwInOutError(errno);
-    int failure = 0;
-    if (::fstat(fd.get(), &st) != 0)
-        failure = errno;
-    else if (!S_ISREG(st.st_mode))  // swapped for something else in between
-        failure = refusalOf(st.st_mode);
-    if (fd.close() != 0 && failure == 0)
-        failure = errno;
+    platform::ReadableFile file;
+    if (const int error = file.open(path))
+        throwInOutError(error);
+    int failure = file.status(st);
+    if (failure == 0 && st.kind != EntryKind::File)  // swapped for something else in between
+        failure = platform::refusalOf(st.kind);
+    if (const int closing = file.close(); closing != 0 && failure == 0)
+        failure = closing;
     if (failure != 0)
         throwInOutError(failure);
-    return static_cast<std::uint64_t>(st.st_size);
+    return st.size;
 }
 
 std::uint64_t largestSourceInMemory()
@@ -58,22 +41,21 @@ std::uint64_t largestSourceInMemory()
 
 SourceFile::SourceFile(const std::string& path, Purpose purpose) : path_(path), purpose_(purpose)
 {
-    struct stat st {};
-    if (::stat(path_.c_str(), &st) != 0)
-        throwCannotOpen(path_, errno);
-    if (!S_ISREG(st.st_mode))
-        throwCannotOpen(path_, refusalOf(st.st_mode));
-    fd_ = FileDescriptor(::open(path_.c_str(), kOpenFlags));
-    if (!fd_.valid())
-        throwCannotOpen(path_, errno);
-    if (::fstat(fd_.get(), &st) != 0)
-        throwCannotOpen(path_, errno);
-    if (!S_ISREG(st.st_mode))
-        throwCannotOpen(path_, refusalOf(st.st_mode));
-    size_ = static_cast<std::uint64_t>(st.st_size);
-    permissions_ = st.st_mode & 0777;
-    modifiedSeconds_ = st.st_mtim.tv_sec;
-    modifiedNanoseconds_ = st.st_mtim.tv_nsec;
+    FileStatus st;
+    if (const int error = platform::statusOf(path_, st))
+        throwCannotOpen(path_, error);
+    if (st.kind != EntryKind::File)
+        throwCannotOpen(path_, platform::refusalOf(st.kind));
+    if (const int error = file_.open(path_))
+        throwCannotOpen(path_, error);
+    if (const int error = file_.status(st))
+        throwCannotOpen(path_, error);
+    if (st.kind != EntryKind::File)
+        throwCannotOpen(path_, platform::refusalOf(st.kind));
+    size_ = st.size;
+    permissions_ = st.permissions;
+    modifiedSeconds_ = st.modifiedSeconds;
+    modifiedNanoseconds_ = st.modifiedNanoseconds;
 }
 
 void SourceFile::changed() const
@@ -89,17 +71,14 @@ std::size_t SourceFile::read(std::uint8_t* data, std::size_t size)
             checkUnchangedAtEnd();
         return 0;
     }
-    for (;;) {
-        const ssize_t n = ::read(fd_.get(), data, wanted);
-        if (n > 0) {
-            consumed_ += static_cast<std::uint64_t>(n);
-            return static_cast<std::size_t>(n);
-        }
-        if (n == 0)
-            changed();  // shorter than measured
-        if (errno != EINTR)
-            throwCannotOpen(path_, errno);
-    }
+    int error = 0;
+    const std::ptrdiff_t n = file_.read(data, wanted, error);
+    if (n < 0)
+        throwCannotOpen(path_, error);
+    if (n == 0)
+        changed();  // shorter than measured
+    consumed_ += static_cast<std::uint64_t>(n);
+    return static_cast<std::size_t>(n);
 }
 
 // At the measured length: nothing may follow, and nobody may have written
@@ -107,17 +86,15 @@ std::size_t SourceFile::read(std::uint8_t* data, std::size_t size)
 void SourceFile::checkUnchangedAtEnd()
 {
     std::uint8_t probe = 0;
-    ssize_t n = 0;
-    do
-        n = ::read(fd_.get(), &probe, 1);
-    while (n < 0 && errno == EINTR);
+    int error = 0;
+    const std::ptrdiff_t n = file_.read(&probe, 1, error);
     if (n < 0)
-        throwCannotOpen(path_, errno);
-    struct stat st {};
-    if (::fstat(fd_.get(), &st) != 0)
-        throwCannotOpen(path_, errno);
-    if (n > 0 || static_cast<std::uint64_t>(st.st_size) != size_ || st.st_mtim.tv_sec != modifiedSeconds_ ||
-        st.st_mtim.tv_nsec != modifiedNanoseconds_)
+        throwCannotOpen(path_, error);
+    FileStatus st;
+    if (const int failure = file_.status(st))
+        throwCannotOpen(path_, failure);
+    if (n > 0 || st.size != size_ || st.modifiedSeconds != modifiedSeconds_ ||
+        st.modifiedNanoseconds != modifiedNanoseconds_)
         changed();
 }
 

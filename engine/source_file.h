@@ -1,8 +1,9 @@
 // A source photo, opened for reading only. Only regular files are sources: a
 // device, pipe or socket named like a photo (also behind a link) is refused
 // before a byte is read, so that /dev/zero cannot fill the disk and a pipe
-// cannot block a run. Opening never waits, and no more than the length
-// measured at opening is ever read.
+// cannot block a run. Opening never waits (a file that another program holds
+// for writing is refused at once), and no more than the length measured at
+// opening is ever read.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/file_descriptor.h"
+#include "platform/readable_file.h"
 
 namespace fotoschlank {
 
@@ -58,7 +59,7 @@ private:
 
     std::string path_;
     Purpose purpose_;
-    FileDescriptor fd_;
+    platform::ReadableFile file_;
     std::uint64_t size_ = 0;
     std::uint64_t consumed_ = 0;
     unsigned permissions_ = 0;

@@ -1,34 +1,17 @@
 #include "listing/folder_listing.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <memory>
 #include <string>
-#include <system_error>
-
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <vector>
 
 #include <QCollator>
 #include <QLocale>
 
 #include "listing/native_path.h"
+#include "platform/folder_entries.h"
+#include "platform/paths.h"
 
 namespace fotoschlank {
-
-namespace {
-
-struct FolderCloser {
-    void operator()(DIR* folder) const { ::closedir(folder); }
-};
-
-QDateTime modifiedTime(const struct stat& info)
-{
-    return QDateTime::fromMSecsSinceEpoch(qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000);
-}
-
-}  // namespace
 
 void sortShellItems(QList<ShellItem>& items)
 {
@@ -48,36 +31,25 @@ QList<ShellItem> listFileSystemFolder(const QString& path, bool* ok)
 {
     // Read through the file system's bytes, not QDir: QDir leaves out names
     // that are not valid UTF-8, and every entry must be listed.
-    std::error_code error;
-    std::string folder = path.isEmpty() ? std::string() : std::filesystem::absolute(nativePath(path), error).string();
-    while (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
-    const std::unique_ptr<DIR, FolderCloser> listing(folder.empty() || error ? nullptr : ::opendir(folder.c_str()));
+    int error = 0;
+    const std::string folder = path.isEmpty() ? std::string() : platform::absolutePath(nativePath(path), error);
+    std::vector<platform::FolderEntry> entries;
+    const bool listed = !folder.empty() && error == 0 && platform::listFolder(folder, entries);
     if (ok)
-        *ok = listing != nullptr;
+        *ok = listed;
     QList<ShellItem> items;
-    if (!listing)
+    if (!listed)
         return items;
 
-    const int folderFd = ::dirfd(listing.get());
-    const std::string prefix = folder == "/" ? folder : folder + "/";
-    while (const dirent* entry = ::readdir(listing.get())) {
-        const std::string name = entry->d_name;
-        // Hidden entries, "." and ".." included, stay out.
-        if (name.empty() || name.front() == '.')
-            continue;
-        // What a link points to decides folder or file; a dangling link, a
-        // socket or a device is still listed, as a file manager shows it.
-        struct stat info {};
-        const bool known = ::fstatat(folderFd, name.c_str(), &info, 0) == 0 ||
-                           ::fstatat(folderFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+    const std::string prefix = platform::isPathSeparator(folder.back()) ? folder : folder + platform::kPathSeparator;
+    for (const platform::FolderEntry& entry : entries) {
         ShellItem item;
-        item.path = pathFromNative(prefix + name);
-        item.displayName = readableName(pathFromNative(name));
-        item.isFolder = known && S_ISDIR(info.st_mode);
-        item.size = known && !item.isFolder ? qint64(info.st_size) : 0;
-        if (known)
-            item.modified = modifiedTime(info);
+        item.path = pathFromNative(prefix + entry.name);
+        item.displayName = readableName(pathFromNative(entry.name));
+        item.isFolder = entry.isFolder;
+        item.size = entry.known && !entry.isFolder ? qint64(entry.size) : 0;
+        if (entry.known)
+            item.modified = QDateTime::fromMSecsSinceEpoch(entry.modifiedMilliseconds);
         items.append(item);
     }
     sortShellItems(items);

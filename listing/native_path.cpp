@@ -1,6 +1,9 @@
 #include "listing/native_path.h"
 
+#include <algorithm>
 #include <cstddef>
+
+#include "platform/paths.h"
 
 namespace fotoschlank {
 
@@ -80,6 +83,9 @@ QString pathFromNative(std::string_view bytes)
         path.append(QString::fromUcs4(one, 1));
         at += length;
     }
+    // Qt separates with "/" on every system.
+    if (platform::kPathSeparator != '/')
+        path.replace(QLatin1Char(platform::kPathSeparator), QLatin1Char('/'));
     return path;
 }
 
@@ -106,6 +112,8 @@ std::string nativePath(const QString& path)
         begin = i + 1;
     }
     flush(path.size());
+    if (platform::kPathSeparator != '/')
+        std::replace(bytes.begin(), bytes.end(), '/', platform::kPathSeparator);
     return bytes;
 }
 

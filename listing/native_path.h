@@ -7,6 +7,11 @@
 // very same byte. Such a QString must reach the file system only through
 // nativePath(), never through Qt's own file classes, which would write the
 // surrogates as "?".
+//
+// On Windows names are UTF-16: the program's bytes of them are UTF-8, or
+// WTF-8 for the rare name with a lone surrogate, which the escapes above
+// carry through unchanged. Paths on the Qt side separate with "/", the
+// program's own with "\".
 #pragma once
 
 #include <string>

@@ -1,9 +1,8 @@
 #include "run/batch_run.h"
 
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
+#include "platform/file_system.h"
 #include "runtime/jpeg_rule.h"
 
 namespace fotoschlank {
@@ -27,27 +26,23 @@ std::string workingStatus(int done, int items)
     return "Bin am Arbeiten! (" + std::to_string(done) + "/" + std::to_string(items) + ")";
 }
 
-// An entry that exists and is no folder.
+// An entry that exists and is no folder (a link counts, whatever it leads to).
 bool FileExists(const std::string& path)
 {
-    std::error_code ec;
-    const auto status = std::filesystem::symlink_status(path, ec);
-    return !ec && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
+    const auto kind = platform::entryKind(path, false);
+    return kind != platform::EntryKind::Missing && kind != platform::EntryKind::Folder;
 }
 
 // Both report failure only through their result, which the clean-up ignores.
 bool DeleteFile(const std::string& path)
 {
-    std::error_code ec;
-    return std::filesystem::remove(path, ec);
+    return platform::removeFile(path);
 }
 
 bool RemoveDir(const std::string& path)
 {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(std::filesystem::symlink_status(path, ec)))
-        return false;
-    return std::filesystem::remove(path, ec);  // fails for a folder that is not empty
+    // Fails for a folder that is not empty.
+    return platform::entryKind(path, false) == platform::EntryKind::Folder && platform::removeEmptyFolder(path);
 }
 
 }  // namespace

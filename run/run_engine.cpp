@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/atomic_file.h"
+#include "platform/paths.h"
 #include "runtime/force_directories.h"
 
 namespace fotoschlank {
@@ -26,7 +27,7 @@ RunEngine realRunEngine()
     };
     engine.shrink = [folder](const std::string& Quelle, const std::string& Ziel, const FieldTexts& fields) {
         // Ziel is ZielOrdner + "/" + "klein_" + name: within the open folder.
-        const auto slash = Ziel.rfind('/');
+        const auto slash = Ziel.rfind(platform::kPathSeparator);
         if (*folder && slash == (*folder)->path().size() && Ziel.compare(0, slash, (*folder)->path()) == 0)
             return VerkleinereDatei(Quelle, **folder, Ziel.substr(slash + 1), fields);
         return VerkleinereDatei(Quelle, Ziel, fields);

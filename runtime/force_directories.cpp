@@ -1,9 +1,8 @@
 #include "runtime/force_directories.h"
 
-#include <cerrno>
-
-#include <sys/stat.h>
-
+#include "platform/file_system.h"
+#include "platform/paths.h"
+#include "platform/system_error.h"
 #include "runtime/errors.h"
 
 namespace fotoschlank {
@@ -12,27 +11,27 @@ namespace {
 
 bool isFolder(const std::string& path)
 {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return platform::entryKind(path, true) == platform::EntryKind::Folder;
 }
 
 bool force(std::string path)
 {
     if (path.empty())
         throw EDirectoryError("Verzeichnis kann nicht erstellt werden");
-    if (path.back() == '/')
+    if (platform::isPathSeparator(path.back()))
         path.pop_back();
-    if (path.size() < 2 || isFolder(path))
+    if (path.size() <= platform::kLongestRoot || isFolder(path))
         return true;
-    const std::string parent = path.substr(0, path.rfind('/') + 1);
+    const std::string parent = path.substr(0, path.find_last_of(platform::kNameDelimiters) + 1);
     if (parent == path)
         return true;
     if (!force(parent))
         return false;
-    if (::mkdir(path.c_str(), 0777) == 0)
+    const int error = platform::makeFolder(path);
+    if (error == 0)
         return true;
     // Another job of the same run may have created it a moment ago.
-    return errno == EEXIST && isFolder(path);
+    return error == platform::kErrorAlreadyExists && isFolder(path);
 }
 
 }  // namespace
@@ -41,7 +40,7 @@ bool ForceDirectories(const std::string& path)
 {
     // A display name of a virtual folder is no path: nothing may be created
     // relative to the working folder.
-    if (path.empty() || path.front() != '/')
+    if (!platform::isAbsolutePath(path))
         throw EDirectoryError("Verzeichnis kann nicht erstellt werden");
     return force(path);
 }

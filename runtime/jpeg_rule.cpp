@@ -1,10 +1,12 @@
 #include "runtime/jpeg_rule.h"
 
+#include "platform/paths.h"
+
 namespace fotoschlank {
 
 std::string ExtractFileName(std::string_view path)
 {
-    const auto slash = path.rfind('/');
+    const auto slash = path.find_last_of(platform::kNameDelimiters);
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
@@ -25,17 +27,17 @@ bool isJpegName(std::string_view path)
 
 std::string targetFolderOf(std::string_view ordner)
 {
-    return std::string(ordner) + "/Komprimiert";
+    return std::string(ordner) + platform::kPathSeparator + "Komprimiert";
 }
 
 std::string sourcePathOf(std::string_view ordner, std::string_view name)
 {
-    return std::string(ordner) + "/" + std::string(name);
+    return std::string(ordner) + platform::kPathSeparator + std::string(name);
 }
 
 std::string outputPathOf(std::string_view zielOrdner, std::string_view name)
 {
-    return std::string(zielOrdner) + "/klein_" + std::string(name);
+    return std::string(zielOrdner) + platform::kPathSeparator + "klein_" + std::string(name);
 }
 
 }  // namespace fotoschlank

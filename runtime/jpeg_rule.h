@@ -7,7 +7,8 @@
 
 namespace fotoschlank {
 
-// The part of a path after its last "/"; the whole text when it has none.
+// The part of a path after its last "/" (on Windows also "\" or ":"); the
+// whole text when it has none.
 std::string ExtractFileName(std::string_view path);
 
 // Lower-cases the letters A to Z only; umlauts and every other byte stay.
@@ -17,7 +18,8 @@ std::string LowerCase(std::string_view text);
 // (Foto.JPG, scan.jpg.bak, bild.jpgx and a folder Urlaub.jpg count; foto.jpeg does not).
 bool isJpegName(std::string_view path);
 
-// Ordner + "/Komprimiert"; the separator is added however Ordner ends.
+// Ordner + "/Komprimiert"; the separator (on Windows "\") is added however
+// Ordner ends.
 std::string targetFolderOf(std::string_view ordner);
 
 // Ordner + "/" + name

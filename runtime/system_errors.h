@@ -6,9 +6,9 @@
 
 namespace fotoschlank {
 
-// The run-time library's code for an errno: 2 (ENOENT), 3 (ENAMETOOLONG,
-// EINVAL), 4 (EMFILE, ENFILE), 5 (EACCES, EPERM, EISDIR, EROFS); any other
-// errno stands for itself.
+// The run-time library's code for a system error (errno; GetLastError() on
+// Windows): 2 (ENOENT), 3 (ENAMETOOLONG, EINVAL), 4 (EMFILE, ENFILE), 5
+// (EACCES, EPERM, EISDIR, EROFS); any other error stands for itself.
 int inOutCodeOf(int errnum);
 
 // "Datei nicht gefunden", "Dateizugriff verweigert", ... or "E/A-Fehler <code>".
@@ -27,14 +27,14 @@ std::string inOutMessage(int code);
 // for a source that changed while it was read ("Kopierens", "Lesens").
 [[noreturn]] void throwSourceChanged(const std::string& path, const std::string& activity);
 
-// A short German text for an errno, "Systemfehler <errno>" for one without a
-// text of its own (the system's own texts are English); no trailing full stop
-// (the error box adds one).
+// A short German text for a system error, "Systemfehler <code>" for one
+// without a text of its own (the system's own texts are English); no
+// trailing full stop (the error box adds one).
 std::string systemErrorText(int errnum);
 
 // What a user is shown for an exception that reached the top of a program:
 // our own exceptions' German texts as they stand, system errors by their
-// errno, exhausted memory as "Systemressourcen erschöpft.", and no English
+// code, exhausted memory as "Systemressourcen erschöpft.", and no English
 // text of the standard library.
 std::string userMessageOf(const std::exception& e);
 

@@ -2,14 +2,14 @@
 // windows, then the event loop until the main window is closed.
 #include <QApplication>
 
-#include "engine/large_block_heap.h"
+#include "platform/large_block_heap.h"
 #include "ui/app_icon.h"
 #include "ui/app_title.h"
 #include "ui/start_up.h"
 
 int main(int argc, char* argv[])
 {
-    fotoschlank::useLargeBlockHeap();
+    fotoschlank::platform::useLargeBlockHeap();
     QApplication application(argc, argv);
     QApplication::setWindowIcon(fotoschlank::applicationIcon());
     QApplication::setApplicationName(

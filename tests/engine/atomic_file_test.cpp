@@ -13,12 +13,15 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/native_handle.h"
 #include "runtime/errors.h"
 #include "tests/support/same_bytes.h"
 #include "tests/support/test_support.h"
 
 namespace fotoschlank {
 namespace {
+
+using FileDescriptor = platform::NativeHandle;
 
 std::vector<std::string> entriesOf(const std::string& folder)
 {

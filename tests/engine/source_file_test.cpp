@@ -8,12 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/native_handle.h"
 #include "runtime/errors.h"
 #include "tests/support/same_bytes.h"
 #include "tests/support/test_support.h"
 
 namespace fotoschlank {
 namespace {
+
+using FileDescriptor = platform::NativeHandle;
 
 void makeSocket(const std::string& path)
 {

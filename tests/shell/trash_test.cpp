@@ -1,6 +1,6 @@
 // The trash unit on private homes: where an entry goes, what its info file
 // says, and that an entry the trash cannot take stays where it was.
-#include "ui/shell/trash.h"
+#include "platform/trash.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +21,9 @@
 
 namespace fotoschlank {
 namespace {
+
+using platform::moveToTrash;
+using platform::TrashError;
 
 namespace fs = std::filesystem;
 using test::TempFolder;

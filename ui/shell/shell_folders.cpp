@@ -3,11 +3,10 @@
 #include <algorithm>
 
 #include <QDir>
-#include <QFileInfo>
-#include <QStandardPaths>
-#include <QStorageInfo>
 
 #include "listing/native_path.h"
+#include "platform/paths.h"
+#include "platform/shell_places.h"
 
 namespace fotoschlank {
 
@@ -32,8 +31,9 @@ QString homePath()
 
 bool isBelow(const QString& path, const QString& folder)
 {
-    if (folder == u"/")
-        return path.size() > 1 && path.startsWith(u'/');
+    // A root ("/", "C:/") ends with its separator.
+    if (folder.endsWith(u'/'))
+        return path.size() > folder.size() && path.startsWith(folder);
     return path.size() > folder.size() + 1 && path.startsWith(folder) && path.at(folder.size()) == u'/';
 }
 
@@ -43,7 +43,7 @@ void appendStepsBelow(QList<ShellItem>& way, const QString& base, const QString&
     QString current = base;
     const QStringList names = path.mid(base.size()).split(u'/', Qt::SkipEmptyParts);
     for (const QString& name : names) {
-        current = current == u"/" ? current + name : current + u'/' + name;
+        current = current.endsWith(u'/') ? current + name : current + u'/' + name;
         way.append(folderItem(current, readableName(name)));
     }
 }
@@ -59,15 +59,12 @@ QString normalizedFolder(const QString& path)
 
 QString desktopPath()
 {
-    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    if (!desktop.isEmpty() && QFileInfo(desktop).isDir())
-        return normalizedFolder(desktop);
-    return homePath();
+    return normalizedFolder(platform::desktopFolder());
 }
 
 QString computerName()
 {
-    return QStringLiteral("Computer");
+    return platform::computerName();
 }
 
 bool isVirtualFolder(const QString& path)
@@ -75,24 +72,16 @@ bool isVirtualFolder(const QString& path)
     return path == computerName();
 }
 
+bool isFileSystemFolder(const QString& path)
+{
+    return platform::isAbsolutePath(nativePath(path));
+}
+
 QList<ShellItem> driveItems()
 {
-    QList<ShellItem> drives{folderItem(QStringLiteral("/"), QStringLiteral("/"))};
-    QList<ShellItem> volumes;
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        const QString root = normalizedFolder(volume.rootPath());
-        // Pseudo file systems (proc, tmpfs, overlay) have no device node, and
-        // containers bind-mount single files: neither is a drive.
-        if (root == u"/" || !volume.isValid() || !volume.isReady() || !volume.device().startsWith("/dev/") ||
-            !QFileInfo(root).isDir())
-            continue;
-        const bool known =
-            std::any_of(volumes.cbegin(), volumes.cend(), [&root](const ShellItem& item) { return item.path == root; });
-        if (!known)
-            volumes.append(folderItem(root, volume.displayName()));
-    }
-    std::sort(volumes.begin(), volumes.end(), [](const ShellItem& a, const ShellItem& b) { return a.path < b.path; });
-    drives.append(volumes);
+    QList<ShellItem> drives;
+    for (const platform::Place& place : platform::computerItems())
+        drives.append(folderItem(normalizedFolder(place.path), place.displayName));
     return drives;
 }
 
@@ -104,7 +93,7 @@ QList<ShellItem> listShellFolder(const QString& path, bool* ok)
             *ok = true;
         return driveItems();
     }
-    if (!QDir::isAbsolutePath(folder)) {
+    if (!isFileSystemFolder(folder)) {
         // No folder of ours; never anything relative to the working folder.
         if (ok)
             *ok = false;
@@ -136,21 +125,28 @@ QList<ShellItem> wayDownTo(const QString& path)
         appendStepsBelow(way, home, folder);
         return way;
     }
-    if (!folder.startsWith(u'/')) {
+    if (!isFileSystemFolder(folder)) {
         // "Computer" itself, or a name that is no folder of ours: directly
         // below the Desktop, so that "up" still leads somewhere.
         way.append(folderItem(folder, folder, true));
         return way;
     }
     way.append(folderItem(computerName(), computerName(), true));
-    // The drive holding the folder: the longest drive root above it.
-    ShellItem drive = folderItem(QStringLiteral("/"), QStringLiteral("/"));
-    for (const ShellItem& candidate : driveItems()) {
-        if ((folder == candidate.path || isBelow(folder, candidate.path)) && candidate.path.size() > drive.path.size())
-            drive = candidate;
+    // The drive holding the folder: the longest drive root above it; a
+    // folder on no drive (a network share) stands for itself.
+    const QList<ShellItem> drives = driveItems();
+    const ShellItem* drive = nullptr;
+    for (const ShellItem& candidate : drives) {
+        if ((folder == candidate.path || isBelow(folder, candidate.path)) &&
+            (!drive || candidate.path.size() > drive->path.size()))
+            drive = &candidate;
     }
-    way.append(drive);
-    appendStepsBelow(way, drive.path, folder);
+    if (!drive) {
+        way.append(folderItem(folder, readableName(folder)));
+        return way;
+    }
+    way.append(*drive);
+    appendStepsBelow(way, drive->path, folder);
     return way;
 }
 

@@ -19,6 +19,9 @@ QString computerName();
 
 bool isVirtualFolder(const QString& path);
 
+// An absolute file-system path ("/...", on Windows "C:/..." or "//server/...").
+bool isFileSystemFolder(const QString& path);
+
 // "/" and the mounted volumes backed by a real device.
 QList<ShellItem> driveItems();
 

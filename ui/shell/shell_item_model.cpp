@@ -1,48 +1,21 @@
 #include "ui/shell/shell_item_model.h"
 
-#include <cerrno>
-#include <cstdio>
+#include <algorithm>
+#include <string>
 #include <utility>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include "listing/native_path.h"
+#include "platform/file_system.h"
+#include "platform/paths.h"
 #include "ui/shell/shell_folders.h"
 
 namespace fotoschlank {
 
 namespace {
 
-QString parentOf(const QString& path)
-{
-    const qsizetype slash = path.lastIndexOf(u'/');
-    if (slash < 0)
-        return {};
-    return slash == 0 ? QStringLiteral("/") : path.left(slash);
-}
-
 QString childOf(const QString& folder, const QString& name)
 {
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
-}
-
-bool entryExists(const std::string& path)
-{
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
-}
-
-// Renames without ever replacing an existing entry, also against one that
-// appears between the check and the rename.
-bool renameWithoutReplacing(const std::string& from, const std::string& to)
-{
-    if (entryExists(to))
-        return false;
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    // File systems without RENAME_NOREPLACE: the check above has to do.
-    return errno == EINVAL && ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 }  // namespace
@@ -69,10 +42,10 @@ int ShellItemModel::rowOf(const QString& path) const
 
 bool ShellItemModel::isOwnEntry(int row) const
 {
-    if (row < 0 || row >= items_.size() || !folder_.startsWith(u'/'))
+    if (row < 0 || row >= items_.size() || !isFileSystemFolder(folder_))
         return false;
     const ShellItem& item = items_.at(row);
-    return !item.isVirtual && parentOf(item.path) == folder_;
+    return !item.isVirtual && childOf(folder_, item.path.mid(item.path.lastIndexOf(u'/') + 1)) == item.path;
 }
 
 int ShellItemModel::rowCount(const QModelIndex& parent) const
@@ -169,12 +142,14 @@ bool ShellItemModel::setData(const QModelIndex& index, const QVariant& value, in
 
 bool ShellItemModel::rename(int row, const QString& newName)
 {
-    // No "/" (the item would leave its folder), no empty or dot name.
-    if (newName.isEmpty() || newName.contains(u'/') || newName == u"." || newName == u"..")
+    // No separator (the item would leave its folder), no empty or dot name.
+    const std::string native = nativePath(newName);
+    if (newName.isEmpty() || std::any_of(native.begin(), native.end(), platform::isPathSeparator) || newName == u"." ||
+        newName == u"..")
         return false;
     ShellItem& item = items_[row];
     const QString target = childOf(folder_, newName);
-    if (!renameWithoutReplacing(nativePath(item.path), nativePath(target)))
+    if (platform::renameWithoutReplacing(nativePath(item.path), nativePath(target)) != 0)
         return false;
     item.path = target;
     item.displayName = readableName(newName);

@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -17,15 +16,15 @@
 #include <QPalette>
 #include <QScrollBar>
 #include <QTimer>
-#include <QUrl>
 
 #include "listing/native_path.h"
+#include "platform/shell_places.h"
+#include "platform/trash.h"
 #include "ui/error_box.h"
 #include "ui/shell/rename_delegate.h"
 #include "ui/shell/shell_combo_box.h"
 #include "ui/shell/shell_folders.h"
 #include "ui/shell/shell_item_model.h"
-#include "ui/shell/trash.h"
 
 namespace fotoschlank {
 
@@ -54,11 +53,7 @@ public:
 ShellListView::ShellListView(QWidget* parent)
     : QTreeView(parent),
       model_(new ShellItemModel(this)),
-      opener_([](const QString& filePath) {
-          // From the bytes: a name that is not UTF-8 must reach the opening program unchanged.
-          const QByteArray bytes = QByteArray::fromStdString(nativePath(filePath));
-          QDesktopServices::openUrl(QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/")));
-      }),
+      opener_([](const QString& filePath) { platform::openDocument(nativePath(filePath)); }),
       watcher_(new QFileSystemWatcher(this))
 {
     setModel(model_);
@@ -215,7 +210,7 @@ void ShellListView::selectRows(const QList<int>& rows, int current)
 void ShellListView::watch()
 {
     // Only a file-system folder can be watched, and only the folder itself.
-    if (!folder_.startsWith(u'/') || !QFileInfo(folder_).isDir() || watcher_->directories().contains(folder_))
+    if (!isFileSystemFolder(folder_) || !QFileInfo(folder_).isDir() || watcher_->directories().contains(folder_))
         return;
     watcher_->addPath(folder_);
 }
@@ -276,8 +271,8 @@ void ShellListView::moveItemToTrash(int k)
         return;
     const ShellItem item = model_->item(k);
     try {
-        moveToTrash(nativePath(item.path));
-    } catch (const TrashError& e) {
+        platform::moveToTrash(nativePath(item.path));
+    } catch (const platform::TrashError& e) {
         report(QStringLiteral("%1 kann nicht in den Papierkorb verschoben werden. %2")
                    .arg(item.displayName, pathFromNative(e.what())));
     }

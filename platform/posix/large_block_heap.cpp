@@ -1,4 +1,4 @@
-#include "engine/large_block_heap.h"
+#include "platform/large_block_heap.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include <malloc.h>
 #include <sys/mman.h>
 
-namespace fotoschlank {
+namespace fotoschlank::platform {
 
 namespace {
 
@@ -40,4 +40,4 @@ void useLargeBlockHeap() noexcept
     std::free(block);
 }
 
-}  // namespace fotoschlank
+}  // namespace fotoschlank::platform

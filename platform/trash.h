@@ -1,5 +1,12 @@
-// Moving a file or folder to the user's trash the freedesktop.org way, as
-// the desktop's file managers expect it: the home
+// Moving a file or folder to the user's trash.
+//
+// Windows: the Recycle Bin of its drive, through the shell
+// (SHFileOperationW with FOF_ALLOWUNDO), silently; an entry that the Recycle
+// Bin cannot take (a network drive, a file that is too large, one that
+// another program holds open) stays where it is and TrashError says why.
+//
+// POSIX systems: the freedesktop.org way, as the desktop's file managers
+// expect it: the home
 // trash in $XDG_DATA_HOME/Trash (default ~/.local/share/Trash), created with
 // its files/ and info/ when missing, for anything on the home's file system;
 // for an entry on another mount, that mount's $topdir/.Trash/$uid (when an
@@ -13,7 +20,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace fotoschlank {
+namespace fotoschlank::platform {
 
 // The German reason why an entry cannot go to the trash.
 class TrashError : public std::runtime_error {
@@ -22,8 +29,9 @@ public:
 };
 
 // Moves the entry at `path` (a link itself, not what it points to) into the
-// trash and returns its new path inside the trash's files/ folder. A name
-// taken in the trash gets a number before its extension ("a.2.jpg").
+// trash. On POSIX systems it returns the entry's new path inside the trash's
+// files/ folder, where a name taken in the trash gets a number before its
+// extension ("a.2.jpg"); the Recycle Bin keeps its places to itself ("").
 std::string moveToTrash(const std::string& path);
 
-}  // namespace fotoschlank
+}  // namespace fotoschlank::platform

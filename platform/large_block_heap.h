@@ -10,10 +10,11 @@
 // Call once at the start of main(), before any thread is started. It only
 // changes how memory is obtained, never what the program computes; where the
 // kernel offers no transparent huge pages it still saves the repeated faults.
+// On Windows it does nothing: its heap keeps large blocks in its own way.
 #pragma once
 
-namespace fotoschlank {
+namespace fotoschlank::platform {
 
 void useLargeBlockHeap() noexcept;
 
-}  // namespace fotoschlank
+}  // namespace fotoschlank::platform

@@ -1,4 +1,4 @@
-#include "ui/shell/trash.h"
+#include "platform/trash.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -14,9 +14,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "runtime/system_errors.h"
+#include "platform/file_system.h"
+#include "platform/system_error.h"
 
-namespace fotoschlank {
+namespace fotoschlank::platform {
 
 namespace {
 
@@ -203,15 +204,6 @@ bool writeAll(int fd, const std::string& text)
     return true;
 }
 
-bool moveWithoutReplacing(const std::string& from, const std::string& to)
-{
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    // File systems without RENAME_NOREPLACE: the name was reserved through
-    // its info file and checked free just before.
-    return errno == EINVAL && ::rename(from.c_str(), to.c_str()) == 0;
-}
-
 }  // namespace
 
 std::string moveToTrash(const std::string& path)
@@ -264,8 +256,7 @@ std::string moveToTrash(const std::string& path)
             ::unlink(infoPath.c_str());
             continue;
         }
-        if (!moveWithoutReplacing(path, target)) {
-            const int error = errno;
+        if (const int error = renameWithoutReplacing(path, target)) {
             ::unlink(infoPath.c_str());
             if (error == EEXIST)
                 continue;
@@ -275,4 +266,4 @@ std::string moveToTrash(const std::string& path)
     }
 }
 
-}  // namespace fotoschlank
+}  // namespace fotoschlank::platform

@@ -1,0 +1,35 @@
+// The command-line tool's side of the system: its arguments, its standard
+// streams, and the requests to end it (Ctrl+C and the like).
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace fotoschlank::platform {
+
+// The program's arguments after its own name, as UTF-8 (on POSIX systems
+// the bytes as given; on Windows from the wide command line, so that every
+// name arrives whatever the console's code page).
+std::vector<std::string> commandLineArguments(int argc, char** argv);
+
+// Readies stdout and stderr for UTF-8 text and the report's own line ends
+// ("\n"); on Windows a console shows it as UTF-8 and draws the progress
+// line's escape sequences. Also lets writes to a closed pipe or beyond a
+// file size limit fail as errors instead of ending the process.
+void prepareStandardStreams();
+
+// True when `stream` is a terminal (a console window on Windows).
+bool isTerminal(std::FILE* stream);
+
+// A request to end the tool, taken by a thread of its own: SIGINT, SIGTERM
+// and SIGHUP on POSIX systems (status 128 + the signal, the cause "Signal
+// N"); on Windows Ctrl+C and Ctrl+Break (130, as SIGINT), closing the console
+// window (129, as SIGHUP), logging off and shutting down (143, as SIGTERM).
+// `handler` runs on that thread and must not return; it is meant to end
+// the process. When no thread can be had, the requests keep their default
+// action.
+using TerminationHandler = void (*)(int status, const std::string& cause);
+void handleTerminationRequests(TerminationHandler handler);
+
+}  // namespace fotoschlank::platform

@@ -1,0 +1,235 @@
+#include "platform/output_folder.h"
+
+#include <cerrno>
+#include <memory>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/temporary_file_names.h"
+#include "platform/temporary_names.h"
+
+namespace fotoschlank::platform {
+
+namespace {
+
+// A temporary file: the folder's descriptor and the name in it.
+using Names = TemporaryNames<std::pair<int, std::string>>;
+
+bool unnamedTemporariesPossible()
+{
+    // Giving an unnamed file a name goes through its /proc/self/fd entry.
+    static const bool possible = ::access("/proc/self/fd", X_OK) == 0;
+    return possible;
+}
+
+int syncFile(int fd)
+{
+    int rc = 0;
+    do
+        rc = ::fsync(fd);
+    while (rc != 0 && errno == EINTR);
+    return rc;
+}
+
+int folderFd(const OpenFolder& folder)
+{
+    return static_cast<int>(folder.handle().get());
+}
+
+// Gives the unnamed file `fd` a hidden name in `folder` (the lock of the
+// list of names is held); 0 or the system error.
+int linkUnnamed(int fd, int folder, std::string& temporaryName)
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string candidate = randomTemporaryName();
+        if (::linkat(AT_FDCWD, self.c_str(), folder, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            Names::instance().add({folder, candidate});
+            temporaryName = candidate;
+            return 0;
+        }
+        if (errno != EEXIST)
+            return errno;
+    }
+    return EEXIST;
+}
+
+}  // namespace
+
+int NativeHandle::close() noexcept
+{
+    const Value fd = release();
+    return fd >= 0 && ::close(static_cast<int>(fd)) != 0 ? errno : 0;
+}
+
+std::optional<OpenFolder> OpenFolder::open(const std::string& path, int& error)
+{
+    NativeHandle fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    error = fd.valid() ? 0 : errno;
+    if (!fd.valid())
+        return std::nullopt;
+    return OpenFolder(path, std::move(fd));
+}
+
+bool OpenFolder::isSameFolderAs(const std::string& folder) const
+{
+    struct stat mine {};
+    struct stat other {};
+    return ::fstat(folderFd(*this), &mine) == 0 && ::stat(folder.c_str(), &other) == 0 && mine.st_dev == other.st_dev &&
+           mine.st_ino == other.st_ino;
+}
+
+int OpenFolder::removeAbandonedTemporaries() const
+{
+    // A listing of its own: readdir moves the position of the descriptor it reads.
+    NativeHandle listingFd(::openat(folderFd(*this), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!listingFd.valid())
+        return 0;
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::fdopendir(static_cast<int>(listingFd.get())), &::closedir);
+    if (!listing)
+        return 0;
+    listingFd.release();  // closed with the listing
+    std::vector<std::string> candidates;
+    while (const dirent* entry = ::readdir(listing.get())) {
+        if (isTemporaryName(entry->d_name))
+            candidates.emplace_back(entry->d_name);
+    }
+
+    int removed = 0;
+    for (const auto& name : candidates) {
+        const NativeHandle file(
+            ::openat(folderFd(*this), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+        if (!file.valid())
+            continue;
+        const int fd = static_cast<int>(file.get());
+        // A writer holds its lock until its file is renamed into place.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+            continue;
+        struct stat opened {};
+        struct stat named {};
+        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) ||
+            ::fstatat(folderFd(*this), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+            named.st_ino != opened.st_ino || named.st_dev != opened.st_dev)
+            continue;
+        if (::unlinkat(folderFd(*this), name.c_str(), 0) == 0)
+            ++removed;
+    }
+    return removed;
+}
+
+TemporaryFile::~TemporaryFile()
+{
+    if (temporaryName_.empty())
+        return;
+    auto& names = Names::instance();
+    const auto lock = names.lock();
+    ::unlinkat(folderFd(folder_), temporaryName_.c_str(), 0);
+    names.remove({folderFd(folder_), temporaryName_});
+}
+
+int TemporaryFile::create(unsigned permissions)
+{
+    const mode_t mode = permissions & 0777;
+    const int folder = folderFd(folder_);
+    if (unnamedTemporariesPossible()) {
+        handle_ = NativeHandle(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+        if (handle_.valid()) {
+            // Locked before it ever has a name, so no clean-up takes it
+            // for abandoned between linking and renaming.
+            ::flock(static_cast<int>(handle_.get()), LOCK_EX);
+            return 0;
+        }
+        // Only a file system without unnamed files falls back to a name.
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOSYS)
+            return errno;
+    }
+
+    auto& names = Names::instance();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string candidate = randomTemporaryName();
+        {
+            const auto lock = names.lock();
+            handle_ = NativeHandle(
+                ::openat(folder, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode));
+            if (!handle_.valid()) {
+                if (errno == EEXIST)
+                    continue;
+                return errno;
+            }
+            names.add({folder, candidate});
+        }
+        const int fd = static_cast<int>(handle_.get());
+        ::flock(fd, LOCK_EX);
+        // A clean-up of another run may have taken the file for abandoned
+        // between its creation and the lock: then it has no name any more.
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_nlink > 0) {
+            temporaryName_ = candidate;
+            return 0;
+        }
+        const auto lock = names.lock();
+        names.remove({folder, candidate});
+    }
+    return EEXIST;
+}
+
+bool TemporaryFile::write(const std::uint8_t* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(static_cast<int>(handle_.get()), data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= std::size_t(n);
+    }
+    return true;
+}
+
+TemporaryFile::Failure TemporaryFile::commit()
+{
+    using Step = Failure::Step;
+    const int folder = folderFd(folder_);
+    // On the disk before it carries the target's name, so that a power
+    // loss never leaves a named but empty output.
+    if (syncFile(static_cast<int>(handle_.get())) != 0)
+        return {Step::Write, errno};
+    {
+        auto& names = Names::instance();
+        const auto lock = names.lock();
+        if (temporaryName_.empty()) {
+            if (const int error = linkUnnamed(static_cast<int>(handle_.get()), folder, temporaryName_))
+                return {Step::Create, error};
+        }
+        if (::renameat(folder, temporaryName_.c_str(), folder, name_.c_str()) != 0) {
+            const int failure = errno;
+            ::unlinkat(folder, temporaryName_.c_str(), 0);
+            names.remove({folder, temporaryName_});
+            temporaryName_.clear();
+            return {Step::Create, failure};
+        }
+        names.remove({folder, temporaryName_});
+        temporaryName_.clear();
+    }
+    handle_.close();  // synced already: closing cannot lose data any more
+    // The rename itself survives a power loss only once the folder is synced.
+    if (syncFile(folder) != 0 && errno != EINVAL && errno != EROFS)
+        return {Step::Write, errno};
+    return {};
+}
+
+void exitRemovingTemporaries(int status)
+{
+    Names::instance().exitRemovingAll(
+        status, [](const std::pair<int, std::string>& entry) { ::unlinkat(entry.first, entry.second.c_str(), 0); });
+}
+
+}  // namespace fotoschlank::platform
