@@ -2,6 +2,9 @@
 // folder listing:
 //   decode/full      the whole picture into a full-size bitmap (djpeg's work)
 //   decode/reduced   decoding with the rows box-reduced to 1024 as they come
+//   decode/full+P3, decode/reduced+P3
+//                    the same with a Display P3 profile embedded in place of
+//                    the photo's own: the cost of converting it to sRGB
 //   boxReduce        the reduction alone, on a decoded full-size picture
 //   encode/q90       one trial encoding of the reduced picture
 //   search/200kB     the whole quality search on the reduced picture
@@ -9,6 +12,8 @@
 //
 //   build/bench/bench/engine_bench [--benchmark_filter=...] [PHOTO.jpg ...]
 // Without photos it takes the test photos.
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -65,9 +70,45 @@ private:
 struct Photo {
     fs::path path;
     std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> wideGamut;  // the bytes with a Display P3 profile
     fotoschlank::Picture full;
     fotoschlank::Picture reduced;
 };
+
+std::vector<std::uint8_t> readAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The photo with `icc` as its only profile: the photo's own ICC segments
+// before the first scan left out, one segment with `icc` after SOI.
+std::vector<std::uint8_t> withProfile(const std::vector<std::uint8_t>& jpeg, const std::vector<std::uint8_t>& icc)
+{
+    static const char kIcc[] = "ICC_PROFILE";  // with its terminator: 12 bytes
+    const std::size_t length = 2 + sizeof kIcc + 2 + icc.size();
+    const std::array<std::uint8_t, 6> start = {0xFF, 0xD8, 0xFF, 0xE2, std::uint8_t(length >> 8), std::uint8_t(length)};
+    const std::array<std::uint8_t, 2> chunk = {1, 1};  // chunk 1 of 1
+    std::vector<std::uint8_t> out;
+    out.reserve(jpeg.size() + length + 2);
+    out.insert(out.end(), start.begin(), start.end());
+    out.insert(out.end(), kIcc, kIcc + sizeof kIcc);
+    out.insert(out.end(), chunk.begin(), chunk.end());
+    out.insert(out.end(), icc.begin(), icc.end());
+    std::size_t i = 2;
+    while (i + 4 <= jpeg.size() && jpeg[i] == 0xFF && jpeg[i + 1] != 0xDA) {
+        const std::size_t end = i + 2 + (std::size_t(jpeg[i + 2]) << 8 | jpeg[i + 3]);
+        const bool ownProfile = jpeg[i + 1] == 0xE2 && end >= i + 4 + sizeof kIcc &&
+                                std::equal(kIcc, kIcc + sizeof kIcc, jpeg.begin() + std::ptrdiff_t(i + 4));
+        if (!ownProfile)
+            out.insert(out.end(), jpeg.begin() + std::ptrdiff_t(i),
+                       jpeg.begin() + std::ptrdiff_t(std::min(end, jpeg.size())));
+        i = end;
+    }
+    if (i < jpeg.size())
+        out.insert(out.end(), jpeg.begin() + std::ptrdiff_t(i), jpeg.end());
+    return out;
+}
 
 // The plan the per-file shrink uses: the upright picture within the limit.
 std::optional<fotoschlank::PictureSize> reduceToLimit(int orientation, int width, int height)
@@ -79,8 +120,8 @@ std::shared_ptr<Photo> load(const fs::path& path)
 {
     auto photo = std::make_shared<Photo>();
     photo->path = path;
-    std::ifstream in(path, std::ios::binary);
-    photo->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    photo->bytes = readAll(path);
+    photo->wideGamut = withProfile(photo->bytes, readAll(fs::path(FOTOSCHLANK_TESTDATA) / "colour/display-p3.icc"));
     photo->full = fotoschlank::decodeJpeg(photo->bytes.data(), photo->bytes.size()).picture;
     photo->reduced = fotoschlank::decodeJpeg(photo->bytes.data(), photo->bytes.size(), reduceToLimit).picture;
     return photo;
@@ -97,6 +138,22 @@ void decodeReduced(benchmark::State& state, const Photo& photo)
 {
     for (auto _ : state)
         benchmark::DoNotOptimize(fotoschlank::decodeJpeg(photo.bytes.data(), photo.bytes.size(), reduceToLimit));
+}
+
+void decodeFullWideGamut(benchmark::State& state, const Photo& photo)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fotoschlank::decodeJpeg(photo.wideGamut.data(), photo.wideGamut.size()));
+}
+
+void decodeReducedWideGamut(benchmark::State& state, const Photo& photo)
+{
+    for (auto _ : state) {
+        const auto decoded = fotoschlank::decodeJpeg(photo.wideGamut.data(), photo.wideGamut.size(), reduceToLimit);
+        if (decoded.colour != fotoschlank::SourceColour::ConvertedToSrgb)
+            state.SkipWithError("the profile was not converted");
+        benchmark::DoNotOptimize(decoded);
+    }
 }
 
 void reduce(benchmark::State& state, const Photo& photo)
@@ -157,8 +214,13 @@ int main(int argc, char** argv)
 
     using Stage = void (*)(benchmark::State&, const Photo&);
     const std::pair<const char*, Stage> stages[] = {
-        {"decode/full", decodeFull}, {"decode/reduced", decodeReduced}, {"boxReduce", reduce},
-        {"encode/q90", encode},      {"search/200kB", search},
+        {"decode/full", decodeFull},
+        {"decode/full+P3", decodeFullWideGamut},
+        {"decode/reduced", decodeReduced},
+        {"decode/reduced+P3", decodeReducedWideGamut},
+        {"boxReduce", reduce},
+        {"encode/q90", encode},
+        {"search/200kB", search},
     };
     for (const auto& path : paths) {
         std::shared_ptr<Photo> photo;

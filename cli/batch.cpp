@@ -95,7 +95,7 @@ ExitCode runBatch(const Options& options)
             names.push_back(std::move(name));
     }
 
-    const Settings settings{options.pixelLimit, std::int64_t{options.sizeTargetKb} * 1000};
+    const Settings settings{options.pixelLimit, std::int64_t{options.sizeTargetKb} * 1000, options.metadata};
 
     std::vector<FileOutcome> outcomes(names.size());
     bool anyFailed = false;

@@ -24,6 +24,17 @@ std::optional<std::uint32_t> decimal(std::string_view text)
     return value;
 }
 
+std::optional<MetadataMode> metadataMode(std::string_view word)
+{
+    if (word == "keine")
+        return MetadataMode::None;
+    if (word == "datum")
+        return MetadataMode::DateAndCamera;
+    if (word == "ohne-gps")
+        return MetadataMode::WithoutLocation;
+    return std::nullopt;
+}
+
 ParsedArguments usageError(std::string message)
 {
     ParsedArguments parsed;
@@ -65,7 +76,7 @@ ParsedArguments parseArguments(std::span<const std::string_view> args, unsigned 
 
         const auto equals = arg.find('=');
         const std::string_view name = arg.substr(0, equals);
-        if (name != "--pixel" && name != "--kb" && name != "--jobs")
+        if (name != "--pixel" && name != "--kb" && name != "--jobs" && name != "--metadaten")
             return usageError("unbekannte Option \"" + std::string(arg) + "\"");
 
         std::string_view valueText;
@@ -73,8 +84,17 @@ ParsedArguments parseArguments(std::span<const std::string_view> args, unsigned 
             valueText = arg.substr(equals + 1);
         } else {
             if (i + 1 == args.size())
-                return usageError("zu " + std::string(name) + " fehlt die Zahl");
+                return usageError("zu " + std::string(name) +
+                                  (name == "--metadaten" ? " fehlt der Modus" : " fehlt die Zahl"));
             valueText = args[++i];
+        }
+        if (name == "--metadaten") {
+            const auto mode = metadataMode(valueText);
+            if (!mode)
+                return usageError("--metadaten erwartet keine, datum oder ohne-gps, nicht \"" + std::string(valueText) +
+                                  "\"");
+            parsed.options.metadata = *mode;
+            continue;
         }
         const auto value = decimal(valueText);
         if (!value)
@@ -99,34 +119,54 @@ ParsedArguments parseArguments(std::span<const std::string_view> args, unsigned 
 
 std::string_view usageLine()
 {
-    return "Aufruf: fotoschlank-batch [--pixel N] [--kb N] [--jobs N] ORDNER";
+    return "Aufruf: fotoschlank-batch [--pixel N] [--kb N] [--jobs N] [--metadaten MODUS] ORDNER";
 }
 
 std::string_view helpText()
 {
-    return R"(Aufruf: fotoschlank-batch [--pixel N] [--kb N] [--jobs N] ORDNER
+    return R"help(Aufruf: fotoschlank-batch [--pixel N] [--kb N] [--jobs N] [--metadaten MODUS] ORDNER
 
 Verkleinert jede JPEG-Datei von ORDNER (jeder Name, der ".jpg" enthält, ohne
 versteckte Einträge) nach ORDNER/Komprimiert/klein_<Name>. Eine Datei bis zur
 Zielgröße wird unverändert kopiert, eine größere auf die Pixelgrenze verkleinert
 und mit fallender Qualität neu kodiert, bis sie kleiner als die Zielgröße ist.
-Die Quelldateien werden nur gelesen.
+Fotos mit einem eingebetteten Farbprofil eines anderen Farbraums als sRGB
+(Adobe RGB, ProPhoto RGB, Display P3, CMYK) werden nach sRGB umgerechnet; die
+Ausgabe trägt kein Profil. Die Quelldateien werden nur gelesen.
 
   --pixel N   größte Breite und Höhe in Pixeln (Vorgabe 1024); unter 1
               scheitert jede Datei, die neu kodiert würde
   --kb N      Zielgröße in kB zu 1000 Byte (Vorgabe 200)
   --jobs N    so viele Dateien zugleich (Vorgabe: Anzahl der Prozessorkerne,
               höchstens 64); das Ergebnis ist dasselbe, wie groß N auch ist
+  --metadaten MODUS
+              welche Exif-Daten die Ausgabe behält:
+              keine     keine (Vorgabe), wie im Fenster
+              datum     nur Aufnahmedatum und -zeit (mit Zeitzone und
+                        Sekundenbruchteilen), Kamerahersteller und -modell,
+                        Objektiv, Fotograf und Copyright
+              ohne-gps  alle Exif-Daten außer GPS (Aufnahmeort),
+                        Herstellerdaten (MakerNote) und Vorschaubild; XMP
+                        und IPTC entfallen
+              Bei datum und ohne-gps trägt eine neu kodierte Datei keine
+              Ausrichtung (ihre Pixel stehen schon aufrecht), die Bildgröße im
+              Exif ist die geschriebene, und die Metadaten zählen zur
+              Zielgröße. Eine Kopie behält ihre Pixel Byte für Byte und ihre
+              Ausrichtung; ihre Metadaten werden ebenso gefiltert.
   -h, --help  diese Hilfe
 
 Ausgabe auf stdout: eine Zeile je Datei, in der Reihenfolge der Ordneransicht
 (Ordner vor Dateien, Namen natürlich und ohne Groß-/Kleinschreibung sortiert),
 Felder durch Tabulatoren getrennt:
-  NAME  neu kodiert  QUALITÄT  BYTES  BREITExHÖHE  [Warnungen: N]
-  NAME  kopiert      -         BYTES  BREITExHÖHE
+  NAME  neu kodiert  QUALITÄT  BYTES  BREITExHÖHE  [HINWEISE]
+  NAME  kopiert      -         BYTES  BREITExHÖHE  [HINWEISE]
   NAME  Fehler       MELDUNG
-Das sechste Feld "Warnungen: N" erscheint nur, wenn der JPEG-Decoder N > 0
-Warnungen gab (etwa bei einer abgeschnittenen Datei, die noch lesbar war).
+Das sechste Feld erscheint nur, wenn es etwas zu sagen gibt:
+"Warnungen: N" für N > 0 Warnungen (der JPEG-Decoder las eine beschädigte
+Datei noch, etwa eine abgeschnittene; ein beschädigtes Farbprofil wurde
+übergangen; die Exif-Daten waren für --metadaten nicht lesbar), und
+"Metadaten weggelassen (kein Platz)", wenn die Zielgröße mit den Metadaten
+nicht zu erreichen war; beides zusammen durch "; " getrennt.
 Bei einer Kopie ist BREITExHÖHE die im Dateikopf gespeicherte Größe, "-" wenn
 die Datei keinen lesbaren JPEG-Kopf hat.
 Tabulator, Zeilenumbruch und \ im Namen oder in der Meldung erscheinen als \t,
@@ -137,7 +177,7 @@ oder der Ordner nicht bearbeitbar, 2 Aufruffehler, 3 stdout wurde vorzeitig
 geschlossen (alle Dateien wurden bearbeitet, der Bericht ist unvollständig),
 128 + N Abbruch durch das Signal N (130 SIGINT, 143 SIGTERM, 129 SIGHUP): keine
 weitere Datei wird begonnen, unfertige Dateien werden entfernt.
-)";
+)help";
 }
 
 }  // namespace fotoschlank::cli

@@ -1,10 +1,13 @@
-// The command line of fotoschlank-batch: which folder, and the two numbers the
-// window would otherwise take from its edit fields.
+// The command line of fotoschlank-batch: which folder, the two numbers the
+// window would otherwise take from its edit fields, and which metadata the
+// outputs keep.
 #pragma once
 
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "engine/exif_filter.h"
 
 namespace fotoschlank::cli {
 
@@ -12,6 +15,7 @@ struct Options {
     int pixelLimit = 1024;  // 0 is accepted here; the engine fails each file it would scale
     int sizeTargetKb = 200;
     unsigned jobs = 1;
+    MetadataMode metadata = MetadataMode::None;  // --metadaten keine|datum|ohne-gps
     std::string folder;
 };
 
@@ -25,7 +29,8 @@ struct ParsedArguments {
 // Reads the arguments after the program name. Options take their value either
 // as the next argument or after "=" (--kb=150); "--" ends the options. Every
 // number must be plain decimal digits within 0 to 2147483647, and --jobs at
-// least 1; anything else is a usage error, as is a missing or second folder.
+// least 1; --metadaten takes one of its three words. Anything else is a usage
+// error, as is a missing or second folder.
 ParsedArguments parseArguments(std::span<const std::string_view> args, unsigned defaultJobs);
 
 // The one-line synopsis, and the full help that also documents the output.

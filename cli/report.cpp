@@ -27,6 +27,20 @@ std::string escapeField(std::string_view text)
     return escaped;
 }
 
+namespace {
+
+std::string notesOf(const ShrinkResult& r)
+{
+    std::string notes;
+    if (r.warnings > 0)
+        notes = "Warnungen: " + std::to_string(r.warnings);
+    if (r.metadataDropped)
+        notes += std::string(notes.empty() ? "" : "; ") + "Metadaten weggelassen (kein Platz)";
+    return notes;
+}
+
+}  // namespace
+
 std::string formatLine(std::string_view name, const FileOutcome& outcome)
 {
     std::string line = escapeField(name);
@@ -38,14 +52,14 @@ std::string formatLine(std::string_view name, const FileOutcome& outcome)
     if (r.reencoded) {
         line += "\tneu kodiert\t" + std::to_string(r.quality) + '\t' + std::to_string(r.bytes) + '\t' +
                 std::to_string(r.width) + 'x' + std::to_string(r.height);
-        if (r.warnings > 0)
-            line += "\tWarnungen: " + std::to_string(r.warnings);
     } else {
         line += "\tkopiert\t-\t" + std::to_string(r.bytes) + '\t';
         line += outcome.copiedFrame
                     ? std::to_string(outcome.copiedFrame->width) + 'x' + std::to_string(outcome.copiedFrame->height)
                     : std::string("-");
     }
+    if (const std::string notes = notesOf(r); !notes.empty())
+        line += '\t' + notes;
     return line;
 }
 

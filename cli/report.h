@@ -26,10 +26,11 @@ struct FileOutcome {
 // so that every file stays on one line with a fixed number of fields.
 std::string escapeField(std::string_view text);
 
-// "NAME\tneu kodiert\tQ\tBYTES\tWxH" (with "\tWarnungen: N" after it when
-// the decoder warned N times), "NAME\tkopiert\t-\tBYTES\tWxH" (or "-" in place
-// of WxH when the copy holds no readable frame header) or
-// "NAME\tFehler\tMELDUNG", without the line end.
+// "NAME\tneu kodiert\tQ\tBYTES\tWxH", "NAME\tkopiert\t-\tBYTES\tWxH" (or "-"
+// in place of WxH when the copy holds no readable frame header) or
+// "NAME\tFehler\tMELDUNG", without the line end. A sixth field holds the
+// notes, when there are any: "Warnungen: N" and "Metadaten weggelassen (kein
+// Platz)", joined by "; ".
 std::string formatLine(std::string_view name, const FileOutcome& outcome);
 
 // "Bin am Arbeiten! (k/n)" on stderr, overwritten in place; does nothing when

@@ -1,7 +1,9 @@
 #include "engine/jpeg_decode.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <optional>
 #include <utility>
@@ -10,6 +12,7 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include "engine/colour_conversion.h"
 #include "engine/decode_budget.h"
 #include "engine/downscale.h"
 #include "engine/exif_orientation.h"
@@ -116,7 +119,8 @@ int readHeader(Decoder& d, const std::uint8_t* data, std::size_t size)
     if (setjmp(d.err.jump))
         return d.err.code;
     jpeg_mem_src(&d.cinfo, data, static_cast<unsigned long>(size));
-    jpeg_save_markers(&d.cinfo, JPEG_APP0 + 1, 0xFFFF);  // only to read the orientation
+    jpeg_save_markers(&d.cinfo, JPEG_APP0 + 1, 0xFFFF);  // Exif: the orientation, metadata to pass on
+    jpeg_save_markers(&d.cinfo, JPEG_APP0 + 2, 0xFFFF);  // the ICC profile
     jpeg_read_header(&d.cinfo, TRUE);
 
     d.cinfo.scale_num = 1;
@@ -172,7 +176,24 @@ struct Target {
     JSAMPLE* cmykRow;     // one row of four samples per pixel, for CMYK output
     std::uint8_t* palette;
     int paletteSize;
+    ColourConversion* colour;  // set when the rows go from the embedded profile to sRGB
 };
+
+// The embedded ICC profile, reassembled from its APP2 chunks by libjpeg; a
+// profile whose chunks do not fit together is left out with a libjpeg
+// warning. The bytes are libjpeg's malloc'ed copy.
+struct IccBytes {
+    JOCTET* data = nullptr;
+    unsigned int size = 0;
+};
+
+int readIccProfile(Decoder& d, IccBytes& icc)
+{
+    if (setjmp(d.err.jump))
+        return d.err.code;
+    jpeg_read_icc_profile(&d.cinfo, &icc.data, &icc.size);
+    return 0;
+}
 
 int readPixels(Decoder& d, Target& t)
 {
@@ -191,10 +212,13 @@ int readPixels(Decoder& d, Target& t)
         const JDIMENSION y = d.cinfo.output_scanline;
         const JDIMENSION first = t.reducer ? 0 : y;  // the strip is reused when reducing
         JDIMENSION n = 0;
+        const int width = static_cast<int>(d.cinfo.output_width);
         if (cmyk) {
             rows[0] = t.cmykRow;
             n = jpeg_read_scanlines(&d.cinfo, rows, 1);
-            if (n == 1)
+            if (n == 1 && t.colour)
+                t.colour->convertRow(t.cmykRow, t.pixels + t.stride * first, width);
+            else if (n == 1)
                 cmykRowToRgb(t.cmykRow, t.pixels + t.stride * first, d.cinfo.output_width, inverted);
         } else {
             const JDIMENSION left = d.cinfo.output_height - y;
@@ -202,6 +226,8 @@ int readPixels(Decoder& d, Target& t)
             for (JDIMENSION i = 0; i < wanted; ++i)
                 rows[i] = t.pixels + t.stride * (first + i);
             n = jpeg_read_scanlines(&d.cinfo, rows, wanted);
+            for (JDIMENSION i = 0; t.colour && i < n; ++i)
+                t.colour->convertRow(rows[i], rows[i], width);
         }
         if (t.reducer) {
             for (JDIMENSION i = 0; i < n; ++i)
@@ -230,13 +256,58 @@ private:
     Decoder* d_;
 };
 
-int orientationOf(const jpeg_decompress_struct& cinfo)
+// The first Exif APP1 segment, or none.
+jpeg_saved_marker_ptr exifMarkerOf(const jpeg_decompress_struct& cinfo)
 {
     for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next) {
         if (m->marker == JPEG_APP0 + 1 && m->data_length >= 6 && std::memcmp(m->data, "Exif\0\0", 6) == 0)
-            return exifOrientation(m->data, m->data_length);
+            return m;
     }
-    return 1;
+    return nullptr;
+}
+
+struct FreeDeleter {
+    void operator()(JOCTET* p) const { std::free(p); }
+};
+
+// Reads the embedded profile of a colour picture and decides how its rows
+// reach sRGB. A profile that cannot be used counts as one warning (libjpeg
+// has already counted a profile whose chunks do not fit together).
+ColourPlan colourPlanOf(Decoder& d, DecoderGuard& guard, DecodedJpeg& result)
+{
+    ColourPlan plan;
+    if (d.cinfo.out_color_space != JCS_RGB && d.cinfo.out_color_space != JCS_CMYK)
+        return plan;  // greyscale stays as it is
+    IccBytes icc;
+    const long warningsBefore = d.err.pub.num_warnings;
+    if (const int code = readIccProfile(d, icc)) {
+        guard.release();
+        throwDecodeError(code);
+    }
+    const std::unique_ptr<JOCTET, FreeDeleter> owned(icc.data);
+    if (!icc.data) {
+        if (d.err.pub.num_warnings != warningsBefore)
+            result.colour = SourceColour::ProfileUnusable;
+        return plan;
+    }
+    const DecodedSamples samples = d.cinfo.out_color_space == JCS_RGB ? DecodedSamples::Rgb
+                                   : d.cinfo.saw_Adobe_marker         ? DecodedSamples::AdobeCmyk
+                                                                      : DecodedSamples::Cmyk;
+    try {
+        plan = planColourConversion({icc.data, icc.size}, samples, static_cast<int>(d.cinfo.output_width));
+    } catch (const std::bad_alloc&) {
+        throw outOfResources();
+    }
+    if (plan.unusable) {
+        result.colour = SourceColour::ProfileUnusable;
+        ++d.err.pub.num_warnings;
+    } else if (plan.srgb) {
+        result.colour = SourceColour::Srgb;
+    } else if (plan.conversion) {
+        result.colour = SourceColour::ConvertedToSrgb;
+        result.metadata.coloursConverted = true;
+    }
+    return plan;
 }
 
 // Creates the decompressor and reads the header with our settings; the
@@ -275,7 +346,14 @@ DecodedJpeg decodeJpeg(const std::uint8_t* data, std::size_t size, const Reducti
 
     const PixelFormat format = gray ? PixelFormat::Gray8 : PixelFormat::Rgb24;
     DecodedJpeg result;
-    result.orientation = orientationOf(d.cinfo);
+    if (const jpeg_saved_marker_ptr exif = exifMarkerOf(d.cinfo)) {
+        result.orientation = exifOrientation(exif->data, exif->data_length);
+        try {
+            result.metadata.exif.assign(exif->data + 6, exif->data + exif->data_length);
+        } catch (const std::bad_alloc&) {
+            throw outOfResources();
+        }
+    }
     result.frame = {width, height};
     const std::optional<PictureSize> reduction = plan ? plan(result.orientation, width, height) : std::nullopt;
 
@@ -286,6 +364,7 @@ DecodedJpeg decodeJpeg(const std::uint8_t* data, std::size_t size, const Reducti
     checkDecodeCost(shape, decodeCost(shape, reduction, gray ? 1 : 3, kBatch), budget);
     d.cinfo.mem->max_memory_to_use = static_cast<long>(budget);
     installScanLimit(d);
+    ColourPlan colour = colourPlanOf(d, guard, result);
 
     std::vector<JSAMPLE> cmykRow;
     std::optional<BoxReducer> reducer;
@@ -300,12 +379,18 @@ DecodedJpeg decodeJpeg(const std::uint8_t* data, std::size_t size, const Reducti
     if (reduction) {
         reducer.emplace(width, height, format, *reduction);
         strip = Picture::allocate(width, kBatch, format);
-        target = {strip.row(0), strip.stride(), &*reducer, cmykRow.data(), reducer->palette().data(), 0};
+        target = {strip.row(0), strip.stride(), &*reducer, cmykRow.data(), reducer->palette().data(), 0, nullptr};
     } else {
         result.picture = Picture::allocate(width, height, format);
-        target = {result.picture.row(0), result.picture.stride(),         nullptr,
-                  cmykRow.data(),        result.picture.palette().data(), 0};
+        target = {result.picture.row(0),
+                  result.picture.stride(),
+                  nullptr,
+                  cmykRow.data(),
+                  result.picture.palette().data(),
+                  0,
+                  nullptr};
     }
+    target.colour = colour.conversion ? &*colour.conversion : nullptr;
 
     if (const int code = readPixels(d, target)) {
         guard.release();

@@ -1,8 +1,11 @@
 // Decoding a whole JPEG file in memory at full size, with the settings the
 // window's picture class uses: float IDCT, fancy upsampling, block smoothing,
 // greyscale reduced to 236 levels with Floyd-Steinberg dithering, one output
-// pass. Colour always comes out as 24-bit RGB; four-component files (CMYK,
-// YCCK, Adobe-inverted) are converted to RGB.
+// pass. Colour always comes out as 24-bit sRGB: rows whose embedded ICC
+// profile is another colour space's are converted to sRGB as they are
+// decoded (engine/colour_conversion.h); four-component files (CMYK, YCCK,
+// Adobe-inverted) go through their CMYK profile, or without one through a
+// plain ink formula.
 #pragma once
 
 #include <cstddef>
@@ -13,15 +16,26 @@
 #include "engine/decode_budget.h"
 #include "engine/picture.h"
 #include "engine/picture_size.h"
+#include "engine/source_metadata.h"
 
 namespace fotoschlank {
+
+// What became of the colours of a colour picture.
+enum class SourceColour {
+    Unmanaged,        // no embedded profile (or a greyscale picture): the samples as they are
+    Srgb,             // an sRGB profile: the samples as they are
+    ConvertedToSrgb,  // converted from the embedded profile's colour space
+    ProfileUnusable,  // a damaged profile or one not for these samples: as if there were none
+};
 
 struct DecodedJpeg {
     Picture picture;       // Rgb24, or Gray8 with its palette for greyscale files
     int orientation = 1;   // the Exif orientation tag, 1..8 (1 when absent or unusable)
     bool reduced = false;  // the picture was box-reduced while decoding
     PictureSize frame;     // the stored size of the JPEG frame
-    int warnings = 0;      // libjpeg warnings, such as data that end early
+    int warnings = 0;      // libjpeg warnings, such as data that end early, and an unusable profile
+    SourceColour colour = SourceColour::Unmanaged;
+    SourceMetadata metadata;  // what the output may carry on of the source's markers
 };
 
 // Asked once the header is read, with the orientation and the stored frame

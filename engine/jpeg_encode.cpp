@@ -19,6 +19,7 @@ struct Encoder {
     ErrorManager err;
     jpeg_destination_mgr dest;
     std::vector<std::uint8_t>* out;
+    std::span<const std::uint8_t> exif;
 };
 
 Encoder& encoderOf(j_compress_ptr cinfo)
@@ -88,6 +89,8 @@ int compress(Encoder& e, const Picture& picture, int quality, JSAMPLE* greyRow)
     jpeg_set_quality(&e.cinfo, quality, TRUE);
     e.cinfo.dct_method = JDCT_FLOAT;
     jpeg_start_compress(&e.cinfo, TRUE);
+    if (!e.exif.empty())
+        jpeg_write_marker(&e.cinfo, JPEG_APP0 + 1, e.exif.data(), static_cast<unsigned int>(e.exif.size()));
 
     const bool gray = picture.format() == PixelFormat::Gray8;
     const auto& palette = picture.palette();
@@ -111,7 +114,7 @@ int compress(Encoder& e, const Picture& picture, int quality, JSAMPLE* greyRow)
 
 }  // namespace
 
-void encodeJpeg(const Picture& picture, int quality, std::vector<std::uint8_t>& out)
+void encodeJpeg(const Picture& picture, int quality, std::vector<std::uint8_t>& out, std::span<const std::uint8_t> exif)
 {
     out.clear();
 
@@ -129,6 +132,7 @@ void encodeJpeg(const Picture& picture, int quality, std::vector<std::uint8_t>& 
     e.dest.empty_output_buffer = fotoschlankEmptyOutputBuffer;
     e.dest.term_destination = fotoschlankTermDestination;
     e.out = &out;
+    e.exif = exif;
 
     const int code = compress(e, picture, quality, greyRow.data());
     jpeg_destroy_compress(&e.cinfo);

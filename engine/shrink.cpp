@@ -22,7 +22,7 @@ ShrinkResult shrink(const std::string& source, const Settings& settings, Copy co
         permissions = read.permissions;
         upright = uprightWithinLimit(decodeSource(read.bytes, settings.pixelLimit), read.bytes, settings.pixelLimit);
     }
-    return reencodedResult(upright, save(upright.picture, permissions));
+    return reencodedResult(upright, save(upright, permissions));
 }
 
 }  // namespace
@@ -30,9 +30,14 @@ ShrinkResult shrink(const std::string& source, const Settings& settings, Copy co
 ShrinkResult shrinkFile(const std::string& source, const std::string& target, const Settings& settings)
 {
     return shrink(
-        source, settings, [&] { return copySource(source, target); },
-        [&](const Picture& picture, unsigned permissions) {
-            return saveWithinTarget(picture, settings.targetBytes, target, permissions);
+        source, settings,
+        [&] {
+            if (settings.metadata == MetadataMode::None)
+                return SavedCopy{copySource(source, target)};
+            return copyWithMetadata(source, target, settings.metadata, settings.targetBytes);
+        },
+        [&](const UprightPicture& upright, unsigned permissions) {
+            return saveWithinTarget(upright, settings.targetBytes, settings.metadata, target, permissions);
         });
 }
 
@@ -40,9 +45,14 @@ ShrinkResult shrinkFile(const std::string& source, const OutputFolder& folder, c
                         const Settings& settings)
 {
     return shrink(
-        source, settings, [&] { return copySource(source, folder, name); },
-        [&](const Picture& picture, unsigned permissions) {
-            return saveWithinTarget(picture, settings.targetBytes, folder, name, permissions);
+        source, settings,
+        [&] {
+            if (settings.metadata == MetadataMode::None)
+                return SavedCopy{copySource(source, folder, name)};
+            return copyWithMetadata(source, folder, name, settings.metadata, settings.targetBytes);
+        },
+        [&](const UprightPicture& upright, unsigned permissions) {
+            return saveWithinTarget(upright, settings.targetBytes, settings.metadata, folder, name, permissions);
         });
 }
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/exif_filter.h"
+
 namespace fotoschlank {
 
 class OutputFolder;
@@ -14,6 +16,10 @@ class OutputFolder;
 struct Settings {
     int pixelLimit = 1024;               // largest side of the upright picture, at least 1
     std::int64_t targetBytes = 200'000;  // a source of at most this many bytes is copied
+    // Exif the output carries on. Counts inside the target: where it leaves
+    // no room for the picture, it is left out. Other than None, a copy is
+    // the source's picture with its metadata markers replaced.
+    MetadataMode metadata = MetadataMode::None;
 };
 
 struct ShrinkResult {
@@ -22,7 +28,8 @@ struct ShrinkResult {
     std::uint64_t bytes = 0;  // size of the output file
     int width = 0;            // size of the written picture; 0 x 0 for a copy
     int height = 0;
-    int warnings = 0;  // libjpeg warnings while decoding; 0 for a copy
+    int warnings = 0;              // libjpeg warnings, an unusable colour profile, an unreadable Exif
+    bool metadataDropped = false;  // the Exif asked for was left out for lack of room
 };
 
 // Throws the exceptions of runtime/errors.h with their German messages:

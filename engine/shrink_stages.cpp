@@ -5,6 +5,7 @@
 #include "engine/atomic_file.h"
 #include "engine/fit_to_limit.h"
 #include "engine/jpeg_encode.h"
+#include "engine/jpeg_markers.h"
 #include "engine/orientation.h"
 #include "engine/quality_search.h"
 #include "engine/source_file.h"
@@ -25,14 +26,41 @@ ReductionPlan planFor(std::optional<int> limit)
 }
 
 // The encoding within the target, left in `buffer`; returns its quality.
-int encodeWithinTarget(const Picture& picture, std::int64_t targetBytes, std::vector<std::uint8_t>& buffer)
+int searchWithin(const Picture& picture, std::int64_t targetBytes, std::span<const std::uint8_t> exif,
+                 std::vector<std::uint8_t>& buffer)
 {
     return searchQuality(targetBytes,
                          [&](int quality) {
-                             encodeJpeg(picture, quality, buffer);
+                             encodeJpeg(picture, quality, buffer, exif);
                              return static_cast<std::uint64_t>(buffer.size());
                          })
         .quality;
+}
+
+// The APP1 segment's marker and length field.
+constexpr std::int64_t kSegmentHeader = 4;
+
+// The encoding within the target with the Exif `metadata` keeps, when the
+// picture still fits beside it, else without; left in `buffer`.
+SavedEncoding encodeWithinTarget(const UprightPicture& upright, std::int64_t targetBytes, MetadataMode metadata,
+                                 std::vector<std::uint8_t>& buffer)
+{
+    const ExifTarget target{
+        {upright.picture.width(), upright.picture.height()}, true, upright.metadata.coloursConverted};
+    const ExifForOutput exif = exifForOutput(upright.metadata.exif, metadata, target);
+    SavedEncoding saved;
+    saved.warnings = exif.unreadable ? 1 : 0;
+    if (!exif.segment.empty() && std::int64_t(exif.segment.size()) + kSegmentHeader < targetBytes) {
+        saved.quality = searchWithin(upright.picture, targetBytes, exif.segment, buffer);
+        if (std::int64_t(buffer.size()) < targetBytes) {
+            saved.bytes = buffer.size();
+            return saved;
+        }
+    }
+    saved.metadataDropped = !exif.segment.empty();
+    saved.quality = searchWithin(upright.picture, targetBytes, {}, buffer);
+    saved.bytes = buffer.size();
+    return saved;
 }
 
 }  // namespace
@@ -60,6 +88,53 @@ std::uint64_t copySource(const std::string& source, const OutputFolder& folder, 
     }
 }
 
+namespace {
+
+// `write(bytes, permissions)` puts the copy in its place.
+template <typename Write>
+SavedCopy copyWithMetadataTo(const std::string& source, MetadataMode mode, std::int64_t targetBytes, Write write)
+{
+    try {
+        const SourceBytes read = readSource(source);
+        ExifForOutput exif;
+        std::vector<std::uint8_t> bytes =
+            withReplacedMetadata(read.bytes, [&](std::span<const std::uint8_t> tiff, PictureSize frame) {
+                exif = exifForOutput(tiff, mode, ExifTarget{frame, false, false});
+                return exif.segment;
+            });
+        SavedCopy copy;
+        copy.warnings = exif.unreadable ? 1 : 0;
+        if (std::int64_t(bytes.size()) > targetBytes && !exif.segment.empty()) {
+            bytes = withReplacedMetadata(
+                read.bytes, [](std::span<const std::uint8_t>, PictureSize) { return std::vector<std::uint8_t>{}; });
+            copy.metadataDropped = true;
+        }
+        write(bytes, read.permissions);
+        copy.bytes = bytes.size();
+        return copy;
+    } catch (const Error& e) {
+        throw ECopyError(e.what());
+    }
+}
+
+}  // namespace
+
+SavedCopy copyWithMetadata(const std::string& source, const std::string& target, MetadataMode mode,
+                           std::int64_t targetBytes)
+{
+    return copyWithMetadataTo(source, mode, targetBytes, [&](const std::vector<std::uint8_t>& bytes, unsigned p) {
+        writeFileAtomically(target, bytes.data(), bytes.size(), p);
+    });
+}
+
+SavedCopy copyWithMetadata(const std::string& source, const OutputFolder& folder, const std::string& name,
+                           MetadataMode mode, std::int64_t targetBytes)
+{
+    return copyWithMetadataTo(source, mode, targetBytes, [&](const std::vector<std::uint8_t>& bytes, unsigned p) {
+        writeFileAtomically(folder, name, bytes.data(), bytes.size(), p);
+    });
+}
+
 SourceBytes readSource(const std::string& source)
 {
     SourceFile file(source, SourceFile::Purpose::Decode);
@@ -84,33 +159,42 @@ UprightPicture uprightWithinLimit(DecodedJpeg decoded, const std::vector<std::ui
         decoded = decodeSource(bytes, limit);
     UprightPicture result;
     result.warnings = decoded.warnings;
+    result.metadata = std::move(decoded.metadata);
     result.picture = decoded.reduced ? orient(std::move(decoded.picture), decoded.orientation)
                                      : AendereBildGroesse(std::move(decoded.picture), decoded.orientation, limit);
     return result;
 }
 
-SavedEncoding saveWithinTarget(const Picture& picture, std::int64_t targetBytes, const std::string& target,
-                               unsigned permissions)
+SavedEncoding saveWithinTarget(const UprightPicture& upright, std::int64_t targetBytes, MetadataMode metadata,
+                               const std::string& target, unsigned permissions)
 {
     std::vector<std::uint8_t> buffer;
-    const int quality = encodeWithinTarget(picture, targetBytes, buffer);
+    const SavedEncoding saved = encodeWithinTarget(upright, targetBytes, metadata, buffer);
     writeFileAtomically(target, buffer.data(), buffer.size(), permissions);
-    return {quality, buffer.size()};
+    return saved;
 }
 
-SavedEncoding saveWithinTarget(const Picture& picture, std::int64_t targetBytes, const OutputFolder& folder,
-                               const std::string& name, unsigned permissions)
+SavedEncoding saveWithinTarget(const UprightPicture& upright, std::int64_t targetBytes, MetadataMode metadata,
+                               const OutputFolder& folder, const std::string& name, unsigned permissions)
 {
     std::vector<std::uint8_t> buffer;
-    const int quality = encodeWithinTarget(picture, targetBytes, buffer);
+    const SavedEncoding saved = encodeWithinTarget(upright, targetBytes, metadata, buffer);
     writeFileAtomically(folder, name, buffer.data(), buffer.size(), permissions);
-    return {quality, buffer.size()};
+    return saved;
 }
 
 ShrinkResult copiedResult(std::uint64_t bytes)
 {
     ShrinkResult result;
     result.bytes = bytes;
+    return result;
+}
+
+ShrinkResult copiedResult(const SavedCopy& copy)
+{
+    ShrinkResult result = copiedResult(copy.bytes);
+    result.metadataDropped = copy.metadataDropped;
+    result.warnings = copy.warnings;
     return result;
 }
 
@@ -122,7 +206,8 @@ ShrinkResult reencodedResult(const UprightPicture& upright, const SavedEncoding&
     result.bytes = saved.bytes;
     result.width = upright.picture.width();
     result.height = upright.picture.height();
-    result.warnings = upright.warnings;
+    result.warnings = upright.warnings + saved.warnings;
+    result.metadataDropped = saved.metadataDropped;
     return result;
 }
 

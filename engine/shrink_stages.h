@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/exif_filter.h"
 #include "engine/jpeg_decode.h"
 #include "engine/picture.h"
 #include "engine/shrink.h"
+#include "engine/source_metadata.h"
 
 namespace fotoschlank {
 
@@ -27,6 +29,21 @@ std::int64_t measureSource(const std::string& source);
 std::uint64_t copySource(const std::string& source, const std::string& target);
 std::uint64_t copySource(const std::string& source, const OutputFolder& folder, const std::string& name);
 
+struct SavedCopy {
+    std::uint64_t bytes = 0;
+    bool metadataDropped = false;  // the Exif would have taken the copy above the target
+    int warnings = 0;              // the source's Exif could not be read
+};
+
+// The source's picture, byte for byte, with its metadata replaced by the Exif
+// that `mode` keeps (engine/jpeg_markers.h), written as `name` with the
+// source's permission bits. When that Exif takes the file above
+// `targetBytes`, the copy goes without it. Throws ECopyError with the reason.
+SavedCopy copyWithMetadata(const std::string& source, const std::string& target, MetadataMode mode,
+                           std::int64_t targetBytes);
+SavedCopy copyWithMetadata(const std::string& source, const OutputFolder& folder, const std::string& name,
+                           MetadataMode mode, std::int64_t targetBytes);
+
 struct SourceBytes {
     std::vector<std::uint8_t> bytes;
     unsigned permissions = 0;  // of the source, for its output
@@ -42,7 +59,8 @@ DecodedJpeg decodeSource(const std::vector<std::uint8_t>& bytes, std::optional<i
 
 struct UprightPicture {
     Picture picture;
-    int warnings = 0;  // libjpeg warnings of the decoding (data that end early...)
+    int warnings = 0;         // libjpeg warnings of the decoding (data that end early...)
+    SourceMetadata metadata;  // the source's, for the output
 };
 
 // The decoded picture upright and within `limit`. When the rows were reduced
@@ -53,18 +71,23 @@ UprightPicture uprightWithinLimit(DecodedJpeg decoded, const std::vector<std::ui
 struct SavedEncoding {
     int quality = 0;
     std::uint64_t bytes = 0;
+    bool metadataDropped = false;  // with the Exif the target could not be met
+    int warnings = 0;              // the source's Exif could not be read
 };
 
 // Encodes at falling quality until the encoding is below `targetBytes` (or
 // quality 1 is reached) and writes it to `target`, complete or not at all,
-// with the source's permission bits.
-SavedEncoding saveWithinTarget(const Picture& picture, std::int64_t targetBytes, const std::string& target,
-                               unsigned permissions);
-SavedEncoding saveWithinTarget(const Picture& picture, std::int64_t targetBytes, const OutputFolder& folder,
-                               const std::string& name, unsigned permissions);
+// with the source's permission bits. The Exif that `metadata` keeps of the
+// source's is part of every trial; when even quality 1 misses the target
+// with it, the search is made again without it.
+SavedEncoding saveWithinTarget(const UprightPicture& upright, std::int64_t targetBytes, MetadataMode metadata,
+                               const std::string& target, unsigned permissions);
+SavedEncoding saveWithinTarget(const UprightPicture& upright, std::int64_t targetBytes, MetadataMode metadata,
+                               const OutputFolder& folder, const std::string& name, unsigned permissions);
 
 // The result of a file that was copied, or re-encoded and saved.
 ShrinkResult copiedResult(std::uint64_t bytes);
+ShrinkResult copiedResult(const SavedCopy& copy);
 ShrinkResult reencodedResult(const UprightPicture& upright, const SavedEncoding& saved);
 
 }  // namespace fotoschlank

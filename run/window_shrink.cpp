@@ -46,7 +46,7 @@ ShrinkResult shrinkWithFields(const std::string& Quelle, const FieldTexts& field
         DecodedJpeg decoded = decodeSource(source.bytes, earlyPixelLimit(fields));
         upright = uprightWithinLimit(std::move(decoded), source.bytes, StrToInt(fields.pixelLimit()));
     }
-    return reencodedResult(upright, save(upright.picture, sizeTargetBytes(fields), permissions));
+    return reencodedResult(upright, save(upright, sizeTargetBytes(fields), permissions));
 }
 
 }  // namespace
@@ -55,8 +55,8 @@ ShrinkResult VerkleinereDatei(const std::string& Quelle, const std::string& Ziel
 {
     return shrinkWithFields(
         Quelle, fields, [&] { return copySource(Quelle, Ziel); },
-        [&](const Picture& picture, std::int64_t targetBytes, unsigned permissions) {
-            return saveWithinTarget(picture, targetBytes, Ziel, permissions);
+        [&](const UprightPicture& upright, std::int64_t targetBytes, unsigned permissions) {
+            return saveWithinTarget(upright, targetBytes, MetadataMode::None, Ziel, permissions);
         });
 }
 
@@ -65,8 +65,8 @@ ShrinkResult VerkleinereDatei(const std::string& Quelle, const OutputFolder& fol
 {
     return shrinkWithFields(
         Quelle, fields, [&] { return copySource(Quelle, folder, name); },
-        [&](const Picture& picture, std::int64_t targetBytes, unsigned permissions) {
-            return saveWithinTarget(picture, targetBytes, folder, name, permissions);
+        [&](const UprightPicture& upright, std::int64_t targetBytes, unsigned permissions) {
+            return saveWithinTarget(upright, targetBytes, MetadataMode::None, folder, name, permissions);
         });
 }
 

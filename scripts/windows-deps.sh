@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Cross-builds the libraries of the Windows programs from Debian's source
 # packages of the versions installed here (libjpeg-turbo with its SIMD code,
-# qtbase with Core, Gui, Widgets, Test, the windows platform plugin and the
-# windowsvista style), each into its own folder of ~/.cache/fotoschlank/,
+# lcms2, qtbase with Core, Gui, Widgets, Test, the windows platform plugin and
+# the windowsvista style), each into its own folder of ~/.cache/fotoschlank/,
 # keyed by version and options. A second run finds them there. Prints the
-# prefixes, separated by ";", as CMAKE_PREFIX_PATH takes them.
+# prefixes, separated by ";", as CMAKE_PREFIX_PATH takes them. Sourced, it
+# only defines its functions (build_lcms2 and the others can be run alone).
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
 root=$PWD
 scripts/setup.sh g++-mingw-w64-x86-64-posix nasm
 
@@ -63,6 +64,26 @@ build_libjpeg() {
   echo "$prefix"
 }
 
+build_lcms2() {
+  local version opts prefix work src
+  version=$(source_version liblcms2-dev)
+  # Only the library: the tools (jpgicc, tificc, ...) and their image
+  # libraries are not needed on Windows.
+  opts="--host=x86_64-w64-mingw32 --enable-shared --disable-static --without-jpeg --without-tiff --without-zlib"
+  prefix=$(prefix_for lcms2 "$version" "$opts")
+  if [ ! -f "$prefix/.done" ]; then
+    work=$(mktemp -d)
+    echo "lcms2 $version für Windows: Bau nach $prefix" >&2
+    src=$(fetch_source lcms2 "$version" "$work")
+    # shellcheck disable=SC2086
+    (cd "$src" && CC=x86_64-w64-mingw32-gcc-posix ./configure --prefix="$prefix" $opts >&2 &&
+      nice make -C src -j2 >&2 && make -C src install >&2 && make -C include install >&2)
+    touch "$prefix/.done"
+    rm -rf "$work"
+  fi
+  echo "$prefix"
+}
+
 build_qtbase() {
   local version opts prefix work src
   version=$(source_version qt6-base-dev)
@@ -94,6 +115,9 @@ build_qtbase() {
   echo "$prefix"
 }
 
-jpeg=$(build_libjpeg)
-qt=$(build_qtbase)
-echo "$jpeg;$qt"
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  jpeg=$(build_libjpeg)
+  lcms=$(build_lcms2)
+  qt=$(build_qtbase)
+  echo "$jpeg;$lcms;$qt"
+fi

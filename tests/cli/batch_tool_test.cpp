@@ -32,16 +32,6 @@ std::vector<std::string> lines(const std::string& text)
     return result;
 }
 
-std::vector<std::string> fields(const std::string& line)
-{
-    std::vector<std::string> result;
-    std::size_t start = 0;
-    for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
-        result.push_back(line.substr(start, tab - start));
-    result.push_back(line.substr(start));
-    return result;
-}
-
 // Every regular file below `folder` with its bytes, keyed by relative path.
 std::map<std::string, std::string> snapshot(const fs::path& folder)
 {

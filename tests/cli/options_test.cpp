@@ -22,7 +22,29 @@ TEST(Options_Parse, DefaultsAreThoseOfTheWindow)
     EXPECT_EQ(parsed.options.pixelLimit, 1024);
     EXPECT_EQ(parsed.options.sizeTargetKb, 200);
     EXPECT_EQ(parsed.options.jobs, 4u);
+    EXPECT_EQ(parsed.options.metadata, MetadataMode::None);
     EXPECT_EQ(parsed.options.folder, "/tmp/fotos");
+}
+
+TEST(Options_Parse, MetadataModesByTheirGermanWords)
+{
+    const struct {
+        std::vector<std::string_view> args;
+        MetadataMode mode;
+    } cases[] = {
+        {{"--metadaten", "keine", "d"}, MetadataMode::None},
+        {{"--metadaten", "datum", "d"}, MetadataMode::DateAndCamera},
+        {{"--metadaten=ohne-gps", "d"}, MetadataMode::WithoutLocation},
+        {{"--metadaten=datum", "--metadaten", "keine", "d"}, MetadataMode::None},  // the last one counts
+    };
+    for (const auto& c : cases) {
+        const auto parsed = parse(c.args);
+        ASSERT_EQ(parsed.kind, Kind::Run) << parsed.error;
+        EXPECT_EQ(parsed.options.metadata, c.mode);
+    }
+    EXPECT_EQ(parse({"--metadaten", "alles", "d"}).error,
+              "--metadaten erwartet keine, datum oder ohne-gps, nicht \"alles\"");
+    EXPECT_EQ(parse({"d", "--metadaten"}).error, "zu --metadaten fehlt der Modus");
 }
 
 TEST(Options_Parse, UnknownCoreCountMeansOneJob)
@@ -82,7 +104,10 @@ TEST(Options_Parse, UsageErrors)
         {"--kb=", "a"},
         {"--jobs", "0", "a"},
         {"--jobs", "-1", "a"},
-        {"--pixels", "800", "a"},  // near miss of a name
+        {"--pixels", "800", "a"},       // near miss of a name
+        {"--metadaten", "Datum", "a"},  // the words as they are
+        {"--metadaten", "ohne_gps", "a"},
+        {"--metadaten=", "a"},
     };
     for (const auto& args : cases) {
         const auto parsed = parse(args);

@@ -48,6 +48,29 @@ TEST(Report_FormatLine, DecoderWarningsAddASixthFieldOnlyWhenThereAreAny)
     EXPECT_EQ(formatLine("a.jpg", withResult(reencoded)), "a.jpg\tneu kodiert\t100\t1152\t100x100");
 }
 
+TEST(Report_FormatLine, DroppedMetadataIsSaidInTheSixthFieldOfCopiesAndReencodedFiles)
+{
+    ShrinkResult reencoded;
+    reencoded.reencoded = true;
+    reencoded.quality = 1;
+    reencoded.bytes = 1900;
+    reencoded.width = 64;
+    reencoded.height = 43;
+    reencoded.metadataDropped = true;
+    EXPECT_EQ(formatLine("a.jpg", withResult(reencoded)),
+              "a.jpg\tneu kodiert\t1\t1900\t64x43\tMetadaten weggelassen (kein Platz)");
+    reencoded.warnings = 2;
+    EXPECT_EQ(formatLine("a.jpg", withResult(reencoded)),
+              "a.jpg\tneu kodiert\t1\t1900\t64x43\tWarnungen: 2; Metadaten weggelassen (kein Platz)");
+
+    ShrinkResult copied;
+    copied.bytes = 5000;
+    copied.warnings = 1;  // an Exif that could not be read
+    FileOutcome outcome = withResult(copied);
+    outcome.copiedFrame = PictureSize{300, 450};
+    EXPECT_EQ(formatLine("b.jpg", outcome), "b.jpg\tkopiert\t-\t5000\t300x450\tWarnungen: 1");
+}
+
 TEST(Report_FormatLine, OnlyAnErrorIsAFailure)
 {
     FileOutcome failed;

@@ -20,6 +20,9 @@ ToolRun runProgram(const std::string& program, const std::vector<std::string>& a
                    const std::filesystem::path& workingFolder = {});
 
 std::string readFile(const std::filesystem::path& file);
+
+// The tab-separated fields of one line of the tool's report.
+std::vector<std::string> fields(const std::string& line);
 void writeFile(const std::filesystem::path& file, const std::string& bytes);
 
 }  // namespace fotoschlank::test

@@ -1,20 +1,27 @@
 // libFuzzer target over the decode: the bytes are a JPEG file, its last two
 // bytes (libjpeg ignores what follows the end marker) also choose the pixel
 // limit. Each input is decoded twice, to the full picture and reduced while
-// decoding, brought upright and within the limit. Beyond "no crash" it
-// checks that only our own exceptions leave the engine, that the reduction
-// while decoding gives exactly the pixels of the reduction afterwards, and
-// that the result keeps the limit.
+// decoding, brought upright and within the limit; its Exif goes through both
+// metadata filters and its markers through the copy's replacement. Beyond
+// "no crash" it checks that only our own exceptions leave the engine, that
+// the reduction while decoding gives exactly the pixels of the reduction
+// afterwards, that the result keeps the limit, and that every Exif written
+// reads back and fits its segment.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <span>
+#include <vector>
 
 #include "engine/decode_budget.h"
 #include "engine/downscale.h"
+#include "engine/exif_filter.h"
+#include "engine/exif_tiff.h"
 #include "engine/fit_to_limit.h"
 #include "engine/jpeg_decode.h"
+#include "engine/jpeg_markers.h"
 #include "engine/orientation.h"
 #include "runtime/errors.h"
 #include "tests/fuzz/fuzz_check.h"
@@ -40,8 +47,41 @@ bool samePixels(const Picture& a, const Picture& b)
     return true;
 }
 
+// An Exif segment that reads back as what it says it is.
+void checkWrittenExif(const std::vector<std::uint8_t>& segment)
+{
+    if (segment.empty())
+        return;
+    FUZZ_CHECK(segment.size() <= 65533 && std::memcmp(segment.data(), "Exif\0\0", 6) == 0);
+    FUZZ_CHECK(readExifDirectories(std::span(segment).subspan(6)).has_value());
+}
+
+// The metadata paths: the Exif filters on the raw segment, and the copy's
+// marker replacement on the whole file, whatever the decoder made of it.
+void filterMetadata(const std::uint8_t* data, std::size_t size, std::span<const std::uint8_t> exif)
+{
+    for (const MetadataMode mode : {MetadataMode::DateAndCamera, MetadataMode::WithoutLocation}) {
+        for (const bool reencoded : {true, false})
+            checkWrittenExif(exifForOutput(exif, mode, {{640, 480}, reencoded, reencoded}).segment);
+    }
+    const std::vector<std::uint8_t> copy =
+        withReplacedMetadata({data, size}, [](std::span<const std::uint8_t> tiff, PictureSize frame) {
+            const ExifForOutput out = exifForOutput(tiff, MetadataMode::WithoutLocation, {frame, false, false});
+            checkWrittenExif(out.segment);
+            return out.segment;
+        });
+    FUZZ_CHECK(copy.size() >= 2 && copy.size() <= size + 65536);
+}
+
 void decodeOne(const std::uint8_t* data, std::size_t size)
 {
+    if (size >= 2 && data[0] == 0xFF && data[1] == 0xD8) {
+        static const std::uint8_t kExif[] = {'E', 'x', 'i', 'f', 0, 0};
+        const auto exifAt = std::search(data, data + size, std::begin(kExif), std::end(kExif));
+        filterMetadata(data, size,
+                       exifAt == data + size ? std::span<const std::uint8_t>{}
+                                             : std::span<const std::uint8_t>(exifAt + 6, data + size));
+    }
     // Large frames cost time, not coverage; the bomb tests cover them.
     const FrameShape shape = readFrameShape(data, size);
     if (shape.width * shape.height > fuzz::kMaxPixels)

@@ -1,10 +1,14 @@
 // libFuzzer target over the whole per-file path, from the bytes of a source
 // file to the written output. The first four bytes choose the two numbers
-// (pixel limit, size target), the rest is the file. Beyond "no crash" it
-// checks that only our own exceptions leave the engine, that a failure
-// leaves no output, that a copy is byte for byte the source, and that a
-// re-encoded output decodes back to its stated size within the limit, at a
-// quality of 1 to 100 and below the target unless quality 1 still missed it.
+// (pixel limit, size target), the rest is the file; the file's length
+// chooses which metadata the output keeps. Beyond "no crash" it checks that
+// only our own exceptions leave the engine, that a failure leaves no output,
+// that a copy is byte for byte the source (without metadata option) or a JPEG
+// with at most one Exif segment and no other metadata markers before its
+// first scan, and that a re-encoded output decodes back to its stated size
+// within the limit, at a quality of 1 to 100 and below the target unless
+// quality 1 still missed it, with no orientation and an Exif that reads back.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +20,7 @@
 #include <unistd.h>
 
 #include "engine/decode_budget.h"
+#include "engine/exif_tiff.h"
 #include "engine/jpeg_decode.h"
 #include "engine/shrink.h"
 #include "runtime/errors.h"
@@ -65,6 +70,17 @@ bool exists(const std::string& path)
     return ::access(path.c_str(), F_OK) == 0;
 }
 
+// The markers of a JPEG file before its first scan.
+std::vector<int> headerMarkers(const std::vector<std::uint8_t>& jpeg)
+{
+    std::vector<int> markers;
+    for (std::size_t i = 2; i + 4 <= jpeg.size() && jpeg[i] == 0xFF && jpeg[i + 1] != 0xDA;) {
+        markers.push_back(jpeg[i + 1]);
+        i += 2 + (std::size_t(jpeg[i + 2]) << 8 | jpeg[i + 3]);
+    }
+    return markers;
+}
+
 void shrinkOne(const std::uint8_t* data, std::size_t size)
 {
     if (size < 4)
@@ -73,6 +89,8 @@ void shrinkOne(const std::uint8_t* data, std::size_t size)
     settings.pixelLimit = ((data[0] | data[1] << 8) % 2100) - 2;  // -2 .. 2097: below 1 is an error
     settings.targetBytes = std::int64_t{data[2] | data[3] << 8} * 16;
     const std::vector<std::uint8_t> file(data + 4, data + size);
+    constexpr MetadataMode kModes[] = {MetadataMode::None, MetadataMode::DateAndCamera, MetadataMode::WithoutLocation};
+    settings.metadata = kModes[file.size() % 3];
 
     const bool reencode = std::int64_t(file.size()) > settings.targetBytes;
     if (reencode) {
@@ -105,8 +123,17 @@ void shrinkOne(const std::uint8_t* data, std::size_t size)
     const std::vector<std::uint8_t> written = readFile(target);
     FUZZ_CHECK(written.size() == result.bytes);
     FUZZ_CHECK(result.reencoded == reencode);
-    if (!reencode) {
+    if (!reencode && settings.metadata == MetadataMode::None) {
         FUZZ_CHECK(written == file);
+        return;
+    }
+    if (!reencode) {
+        FUZZ_CHECK(written.size() >= 2 && written[0] == 0xFF && written[1] == 0xD8);
+        const std::vector<int> markers = headerMarkers(written);
+        FUZZ_CHECK(std::count(markers.begin(), markers.end(), 0xE1) <= 1);
+        for (const int m : markers)
+            FUZZ_CHECK(m == 0xE0 || m == 0xE1 || m == 0xE2 || m == 0xEE || m < 0xE0);
+        FUZZ_CHECK(std::int64_t(written.size()) <= settings.targetBytes);
         return;
     }
     FUZZ_CHECK(result.quality >= 1 && result.quality <= 100);
@@ -116,6 +143,8 @@ void shrinkOne(const std::uint8_t* data, std::size_t size)
     const DecodedJpeg back = decodeJpeg(written.data(), written.size());
     FUZZ_CHECK(back.picture.width() == result.width && back.picture.height() == result.height);
     FUZZ_CHECK(back.orientation == 1);
+    if (!back.metadata.exif.empty())
+        FUZZ_CHECK(settings.metadata != MetadataMode::None && readExifDirectories(back.metadata.exif).has_value());
 }
 
 }  // namespace

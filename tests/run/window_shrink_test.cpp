@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/errors.h"
+#include "tests/support/colour_oracle.h"
 #include "tests/support/same_bytes.h"
 #include "tests/support/test_support.h"
 
@@ -135,6 +136,22 @@ TEST(WindowShrink_Copy, FailedCopyThrowsItsReason)
     EXPECT_EQ(test::messageOf<ECopyError>(
                   [&] { VerkleinereDatei(test::testdata("edge/ljt_testorig.jpg"), ziel, fields("x", "200")); }),
               "Datei \"" + ziel + "\" kann nicht erstellt werden. Das System kann den angegebenen Pfad nicht finden");
+}
+
+TEST(WindowShrink_Colour, WideGamutPhotosLookLikeTheirSrgbRendering)
+{
+    test::TempFolder dir;
+    for (const char* f : {"colour/prophoto.jpg", "colour/adobe-rgb.jpg"}) {
+        SCOPED_TRACE(f);
+        const std::string ziel = dir.file("klein.jpg");
+        const ShrinkResult r = VerkleinereDatei(test::testdata(f), ziel, fields("200", "20"));
+        EXPECT_TRUE(r.reencoded);
+        EXPECT_EQ(r.warnings, 0);
+        const test::Closeness c = test::closenessOf(ziel, test::testdata(f), {"-t1", "-b"});
+        EXPECT_GT(c.psnrToRendering, c.psnrToUnconverted + 6);
+        EXPECT_LT(c.toRendering.mean, 1.5);
+        EXPECT_GT(c.toUnconverted.mean, 2 * c.toRendering.mean);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+// A JPEG file copied with its metadata replaced: the markers that make the
+// picture (tables, frame, scans with their entropy-coded data, restart
+// intervals) byte for byte, the JFIF header without its thumbnail, the ICC
+// profile and Adobe's colour transform marker, and the given Exif in place of
+// the source's. Every other APPn segment (XMP, IPTC, multi-picture indexes,
+// maker blocks), comments and whatever follows the end of the picture (the
+// further pictures of a multi-picture file) are left out.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "engine/picture_size.h"
+
+namespace fotoschlank {
+
+// Asked once with the TIFF structure of the source's first Exif segment
+// (empty for none) and the frame size (0 x 0 when there is no frame header):
+// the APP1 payload to write ("Exif\0\0" and TIFF data), or nothing.
+using ExifMaker = std::function<std::vector<std::uint8_t>(std::span<const std::uint8_t> sourceTiff, PictureSize frame)>;
+
+// Throws EJPEG with libjpeg's code 53 when the bytes do not start with SOI.
+// A segment cut short by the end of the bytes is left out; bytes between
+// segments that belong to none are dropped, as a decoder skips them.
+std::vector<std::uint8_t> withReplacedMetadata(std::span<const std::uint8_t> jpeg, const ExifMaker& makeExif);
+
+}  // namespace fotoschlank

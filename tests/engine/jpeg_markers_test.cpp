@@ -1,0 +1,161 @@
+#include "engine/jpeg_markers.h"
+
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "engine/jpeg_decode.h"
+#include "runtime/errors.h"
+#include "tests/support/same_bytes.h"
+#include "tests/support/test_support.h"
+
+namespace fotoschlank {
+namespace {
+
+struct Marker {
+    int code;
+    std::vector<std::uint8_t> data;
+};
+
+// The markers before the first scan, and the bytes from the first SOS to the
+// end of the picture (EOI included), of well-formed files.
+struct Layout {
+    std::vector<Marker> header;
+    std::vector<std::uint8_t> picture;
+};
+
+Layout layoutOf(const std::vector<std::uint8_t>& jpeg)
+{
+    Layout layout;
+    std::size_t i = 2;
+    while (i + 4 <= jpeg.size() && jpeg[i] == 0xFF && jpeg[i + 1] != 0xDA) {
+        const std::size_t length = std::size_t(jpeg[i + 2]) << 8 | jpeg[i + 3];
+        layout.header.push_back(
+            {jpeg[i + 1], {jpeg.begin() + std::ptrdiff_t(i + 4), jpeg.begin() + std::ptrdiff_t(i + 2 + length)}});
+        i += 2 + length;
+    }
+    // Up to the last EOI: what a file may carry after its picture is no part of it.
+    std::size_t end = jpeg.size();
+    while (end >= 2 && !(jpeg[end - 2] == 0xFF && jpeg[end - 1] == 0xD9))
+        --end;
+    layout.picture.assign(jpeg.begin() + std::ptrdiff_t(i), jpeg.begin() + std::ptrdiff_t(end));
+    return layout;
+}
+
+std::vector<int> codesOf(const Layout& l)
+{
+    std::vector<int> codes;
+    for (const Marker& m : l.header)
+        codes.push_back(m.code);
+    return codes;
+}
+
+const std::vector<std::uint8_t> kNewExif = {'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, 42, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0};
+
+ExifMaker givesNewExif(std::vector<std::uint8_t>& seenTiff, PictureSize& seenFrame)
+{
+    return [&](std::span<const std::uint8_t> tiff, PictureSize frame) {
+        seenTiff.assign(tiff.begin(), tiff.end());
+        seenFrame = frame;
+        return kNewExif;
+    };
+}
+
+TEST(JpegMarkers_Replace, KeepsThePictureByteForByteAndReplacesEveryMetadataMarker)
+{
+    // Exif with GPS and thumbnail, XMP, IPTC (APP13), a comment, ICC absent.
+    const auto source = test::readBytes(test::testdata("metadata/iphone-mm.jpg"));
+    std::vector<std::uint8_t> tiff;
+    PictureSize frame;
+    const auto out = withReplacedMetadata(source, givesNewExif(tiff, frame));
+
+    EXPECT_EQ(frame, (PictureSize{300, 450}));
+    ASSERT_GE(tiff.size(), 8u);
+    EXPECT_EQ(std::string(tiff.begin(), tiff.begin() + 4), std::string("MM\0*", 4));
+
+    const Layout before = layoutOf(source), after = layoutOf(out);
+    EXPECT_TRUE(test::sameBytes(after.picture, before.picture));
+    // JFIF first, then the new Exif, then only the picture's own markers.
+    const std::vector<int> codes = codesOf(after);
+    ASSERT_GE(codes.size(), 2u);
+    EXPECT_EQ(codes[0], 0xE0);
+    EXPECT_EQ(codes[1], 0xE1);
+    EXPECT_EQ(after.header[1].data, kNewExif);
+    for (std::size_t k = 2; k < codes.size(); ++k)
+        EXPECT_TRUE(codes[k] == 0xDB || codes[k] == 0xC0 || codes[k] == 0xC4 || codes[k] == 0xDD)
+            << std::hex << codes[k];
+    std::vector<int> pictureMarkers;
+    for (int c : codesOf(before))
+        if (c < 0xE0 && c != 0xFE)
+            pictureMarkers.push_back(c);
+    EXPECT_EQ(std::vector<int>(codes.begin() + 2, codes.end()), pictureMarkers);
+}
+
+TEST(JpegMarkers_Replace, KeepsProfileAndAdobeMarkerDropsTheJfifThumbnailAndWhatFollowsThePicture)
+{
+    const auto original = test::readBytes(test::testdata("colour/cmyk-press.jpg"));  // APP2 ICC, APP14 Adobe
+    auto source = original;
+    // A JFIF header with a 1 x 1 thumbnail in front of it, and a second
+    // picture after it, as multi-picture files carry one.
+    const std::vector<std::uint8_t> jfif = {0xFF, 0xE0, 0, 19, 'J', 'F', 'I', 'F', 0, 1, 2,
+                                            0,    0,    1, 0,  1,   1,   1,   9,   9, 9};
+    source.insert(source.begin() + 2, jfif.begin(), jfif.end());
+    const std::vector<std::uint8_t> trailer = {0xFF, 0xD8, 0xFF, 0xE1, 0, 8, 'E', 'x', 'i', 'f', 0, 0, 0xFF, 0xD9};
+    source.insert(source.end(), trailer.begin(), trailer.end());
+
+    std::vector<std::uint8_t> tiff;
+    PictureSize frame;
+    const auto out = withReplacedMetadata(source, [&](std::span<const std::uint8_t> t, PictureSize f) {
+        tiff.assign(t.begin(), t.end());
+        frame = f;
+        return std::vector<std::uint8_t>{};
+    });
+    EXPECT_TRUE(tiff.empty());
+    EXPECT_EQ(frame, (PictureSize{375, 250}));
+    const Layout after = layoutOf(out);
+    ASSERT_FALSE(after.header.empty());
+    EXPECT_EQ(after.header[0].code, 0xE0);
+    EXPECT_EQ(after.header[0].data, (std::vector<std::uint8_t>{'J', 'F', 'I', 'F', 0, 1, 2, 0, 0, 1, 0, 1, 0, 0}));
+    const std::vector<int> codes = codesOf(after);
+    EXPECT_NE(std::find(codes.begin(), codes.end(), 0xE2), codes.end());
+    EXPECT_NE(std::find(codes.begin(), codes.end(), 0xEE), codes.end());
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 0xE0), 1);
+    EXPECT_TRUE(test::sameBytes(after.picture, layoutOf(original).picture));  // and nothing after it
+}
+
+TEST(JpegMarkers_Replace, ScansWithRestartMarkersProgressiveFilesAndJunkBetweenSegmentsDecodeAlike)
+{
+    for (const char* f : {"edge/jd_restarts.jpg", "edge/ljt_testimgp.jpg", "edge/pil_app13-multiple.jpg",
+                          "edge/pil_junk_jpeg_header.jpg", "edge/jd_ycck.jpg"}) {
+        SCOPED_TRACE(f);
+        const auto source = test::readBytes(test::testdata(f));
+        const auto out = withReplacedMetadata(
+            source, [](std::span<const std::uint8_t>, PictureSize) { return std::vector<std::uint8_t>{}; });
+        const DecodedJpeg a = decodeJpeg(source.data(), source.size());
+        const DecodedJpeg b = decodeJpeg(out.data(), out.size());
+        ASSERT_EQ(b.picture.width(), a.picture.width());
+        ASSERT_EQ(b.picture.height(), a.picture.height());
+        for (int y = 0; y < a.picture.height(); ++y)
+            ASSERT_EQ(std::memcmp(a.picture.row(y), b.picture.row(y), a.picture.stride()), 0) << "row " << y;
+        EXPECT_EQ(b.colour, a.colour);  // the profile and Adobe's marker stay
+    }
+}
+
+TEST(JpegMarkers_Broken, NoJpegIsRefusedAShortenedFileEndsWhereItsBytesEnd)
+{
+    const std::vector<std::uint8_t> text = {'k', 'e', 'i', 'n', ' ', 'J', 'P', 'E', 'G'};
+    const auto none = [](std::span<const std::uint8_t>, PictureSize) { return std::vector<std::uint8_t>{}; };
+    EXPECT_EQ(test::messageOf<EJPEG>([&] { withReplacedMetadata(text, none); }), "JPEG-Fehler #53");
+
+    auto cut = test::readBytes(test::testdata("metadata/iphone-mm.jpg"));
+    const auto whole = withReplacedMetadata(cut, none);
+    cut.resize(cut.size() - 1000);  // in the scan
+    const auto out = withReplacedMetadata(cut, none);
+    ASSERT_GT(out.size(), 1000u);
+    EXPECT_TRUE(test::sameBytes(out, std::vector<std::uint8_t>(whole.begin(), whole.end() - 1000)));
+    cut.resize(40);  // in the Exif segment: nothing after it can be trusted
+    EXPECT_EQ(withReplacedMetadata(cut, none).size(), 2u + 18u);  // SOI and the JFIF header
+}
+
+}  // namespace
+}  // namespace fotoschlank
