@@ -45,6 +45,9 @@ public:
             writeFailed();
     }
 
+    // Where the file system refuses the time, the file keeps the time of writing.
+    void setModified(const FileTime& time) { static_cast<void>(file_.setModified(time)); }
+
     void commit()
     {
         const auto failure = file_.commit();
@@ -80,17 +83,20 @@ std::optional<OutputFolder> OutputFolder::open(const std::string& path)
 }
 
 void writeFileAtomically(const OutputFolder& folder, const std::string& name, const std::uint8_t* data,
-                         std::size_t size, unsigned permissions)
+                         std::size_t size, unsigned permissions, std::optional<FileTime> modified)
 {
     OutputFile file(folder, name, permissions);
     file.write(data, size);
+    if (modified)
+        file.setModified(*modified);
     file.commit();
 }
 
-void writeFileAtomically(const std::string& target, const std::uint8_t* data, std::size_t size, unsigned permissions)
+void writeFileAtomically(const std::string& target, const std::uint8_t* data, std::size_t size, unsigned permissions,
+                         std::optional<FileTime> modified)
 {
     const OutputFolder folder = openFolderOf(target);
-    writeFileAtomically(folder, ExtractFileName(target), data, size, permissions);
+    writeFileAtomically(folder, ExtractFileName(target), data, size, permissions, modified);
 }
 
 namespace {
@@ -104,6 +110,7 @@ std::uint64_t copyInto(SourceFile& input, const OutputFolder& folder, const std:
         file.write(buffer.data(), n);
         copied += n;
     }
+    file.setModified(input.modified());
     file.commit();
     return copied;
 }

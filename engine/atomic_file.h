@@ -4,7 +4,8 @@
 // written through. How each system does it: platform/output_folder.h.
 //
 // An output is never more open than its source: it is created with the
-// source's permission bits, limited by the umask.
+// source's permission bits, limited by the umask. A copy keeps the source's
+// modification time, as a file copy does; other outputs take it on request.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/file_time.h"
 #include "platform/output_folder.h"
 
 namespace fotoschlank {
@@ -48,15 +50,18 @@ private:
 // <system text>` when the file cannot be created or put in place, EWriteError
 // "Stream-Schreibfehler" when writing or syncing stops short (disk full, file
 // size limit). On every failure the temporary file is removed and an existing
-// target stays as it was. `permissions` are the source's permission bits.
+// target stays as it was. `permissions` are the source's permission bits;
+// with `modified` the file carries that modification time (where the file
+// system refuses it, the time of writing).
 void writeFileAtomically(const OutputFolder& folder, const std::string& name, const std::uint8_t* data,
-                         std::size_t size, unsigned permissions);
+                         std::size_t size, unsigned permissions, std::optional<FileTime> modified = std::nullopt);
 
 // The same for a full target path; its folder is opened for this one file.
-void writeFileAtomically(const std::string& target, const std::uint8_t* data, std::size_t size, unsigned permissions);
+void writeFileAtomically(const std::string& target, const std::uint8_t* data, std::size_t size, unsigned permissions,
+                         std::optional<FileTime> modified = std::nullopt);
 
 // A byte copy of `source` at `name` in `folder`, written the same way and with
-// the source's permission bits. Besides the errors above, a source that
+// the source's permission bits and modification time. Besides the errors above, a source that
 // cannot be read throws the EFOpenError of SourceFile (no regular file,
 // changed while copied). Returns the number of bytes copied.
 std::uint64_t copyFileAtomically(const std::string& source, const OutputFolder& folder, const std::string& name);

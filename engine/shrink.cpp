@@ -1,5 +1,6 @@
 #include "engine/shrink.h"
 
+#include <optional>
 #include <vector>
 
 #include "engine/shrink_stages.h"
@@ -17,12 +18,16 @@ ShrinkResult shrink(const std::string& source, const Settings& settings, Copy co
 
     UprightPicture upright;
     unsigned permissions = 0;
+    std::optional<FileTime> modified;
     {
         const SourceBytes read = readSource(source);
         permissions = read.permissions;
+        // An output that keeps when the photo was taken keeps its file's time too.
+        if (settings.metadata != MetadataMode::None)
+            modified = read.modified;
         upright = uprightWithinLimit(decodeSource(read.bytes, settings.pixelLimit), read.bytes, settings.pixelLimit);
     }
-    return reencodedResult(upright, save(upright, permissions));
+    return reencodedResult(upright, save(upright, permissions, modified));
 }
 
 }  // namespace
@@ -36,8 +41,8 @@ ShrinkResult shrinkFile(const std::string& source, const std::string& target, co
                 return SavedCopy{copySource(source, target)};
             return copyWithMetadata(source, target, settings.metadata, settings.targetBytes);
         },
-        [&](const UprightPicture& upright, unsigned permissions) {
-            return saveWithinTarget(upright, settings.targetBytes, settings.metadata, target, permissions);
+        [&](const UprightPicture& upright, unsigned permissions, std::optional<FileTime> modified) {
+            return saveWithinTarget(upright, settings.targetBytes, settings.metadata, target, permissions, modified);
         });
 }
 
@@ -51,8 +56,9 @@ ShrinkResult shrinkFile(const std::string& source, const OutputFolder& folder, c
                 return SavedCopy{copySource(source, folder, name)};
             return copyWithMetadata(source, folder, name, settings.metadata, settings.targetBytes);
         },
-        [&](const UprightPicture& upright, unsigned permissions) {
-            return saveWithinTarget(upright, settings.targetBytes, settings.metadata, folder, name, permissions);
+        [&](const UprightPicture& upright, unsigned permissions, std::optional<FileTime> modified) {
+            return saveWithinTarget(upright, settings.targetBytes, settings.metadata, folder, name, permissions,
+                                    modified);
         });
 }
 

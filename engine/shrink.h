@@ -18,7 +18,8 @@ struct Settings {
     std::int64_t targetBytes = 200'000;  // a source of at most this many bytes is copied
     // Exif the output carries on. Counts inside the target: where it leaves
     // no room for the picture, it is left out. Other than None, a copy is
-    // the source's picture with its metadata markers replaced.
+    // the source's picture with its metadata markers replaced, and a
+    // re-encoded output keeps the source's modification time as copies do.
     MetadataMode metadata = MetadataMode::None;
 };
 

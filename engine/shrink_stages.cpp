@@ -90,7 +90,7 @@ std::uint64_t copySource(const std::string& source, const OutputFolder& folder, 
 
 namespace {
 
-// `write(bytes, permissions)` puts the copy in its place.
+// `write(bytes, permissions, modified)` puts the copy in its place.
 template <typename Write>
 SavedCopy copyWithMetadataTo(const std::string& source, MetadataMode mode, std::int64_t targetBytes, Write write)
 {
@@ -109,7 +109,7 @@ SavedCopy copyWithMetadataTo(const std::string& source, MetadataMode mode, std::
                 read.bytes, [](std::span<const std::uint8_t>, PictureSize) { return std::vector<std::uint8_t>{}; });
             copy.metadataDropped = true;
         }
-        write(bytes, read.permissions);
+        write(bytes, read.permissions, read.modified);
         copy.bytes = bytes.size();
         return copy;
     } catch (const Error& e) {
@@ -122,17 +122,19 @@ SavedCopy copyWithMetadataTo(const std::string& source, MetadataMode mode, std::
 SavedCopy copyWithMetadata(const std::string& source, const std::string& target, MetadataMode mode,
                            std::int64_t targetBytes)
 {
-    return copyWithMetadataTo(source, mode, targetBytes, [&](const std::vector<std::uint8_t>& bytes, unsigned p) {
-        writeFileAtomically(target, bytes.data(), bytes.size(), p);
-    });
+    return copyWithMetadataTo(source, mode, targetBytes,
+                              [&](const std::vector<std::uint8_t>& bytes, unsigned p, FileTime modified) {
+                                  writeFileAtomically(target, bytes.data(), bytes.size(), p, modified);
+                              });
 }
 
 SavedCopy copyWithMetadata(const std::string& source, const OutputFolder& folder, const std::string& name,
                            MetadataMode mode, std::int64_t targetBytes)
 {
-    return copyWithMetadataTo(source, mode, targetBytes, [&](const std::vector<std::uint8_t>& bytes, unsigned p) {
-        writeFileAtomically(folder, name, bytes.data(), bytes.size(), p);
-    });
+    return copyWithMetadataTo(source, mode, targetBytes,
+                              [&](const std::vector<std::uint8_t>& bytes, unsigned p, FileTime modified) {
+                                  writeFileAtomically(folder, name, bytes.data(), bytes.size(), p, modified);
+                              });
 }
 
 SourceBytes readSource(const std::string& source)
@@ -140,6 +142,7 @@ SourceBytes readSource(const std::string& source)
     SourceFile file(source, SourceFile::Purpose::Decode);
     SourceBytes result;
     result.permissions = file.permissions();
+    result.modified = file.modified();
     result.bytes = file.readAll();
     return result;
 }
@@ -166,20 +169,21 @@ UprightPicture uprightWithinLimit(DecodedJpeg decoded, const std::vector<std::ui
 }
 
 SavedEncoding saveWithinTarget(const UprightPicture& upright, std::int64_t targetBytes, MetadataMode metadata,
-                               const std::string& target, unsigned permissions)
+                               const std::string& target, unsigned permissions, std::optional<FileTime> modified)
 {
     std::vector<std::uint8_t> buffer;
     const SavedEncoding saved = encodeWithinTarget(upright, targetBytes, metadata, buffer);
-    writeFileAtomically(target, buffer.data(), buffer.size(), permissions);
+    writeFileAtomically(target, buffer.data(), buffer.size(), permissions, modified);
     return saved;
 }
 
 SavedEncoding saveWithinTarget(const UprightPicture& upright, std::int64_t targetBytes, MetadataMode metadata,
-                               const OutputFolder& folder, const std::string& name, unsigned permissions)
+                               const OutputFolder& folder, const std::string& name, unsigned permissions,
+                               std::optional<FileTime> modified)
 {
     std::vector<std::uint8_t> buffer;
     const SavedEncoding saved = encodeWithinTarget(upright, targetBytes, metadata, buffer);
-    writeFileAtomically(folder, name, buffer.data(), buffer.size(), permissions);
+    writeFileAtomically(folder, name, buffer.data(), buffer.size(), permissions, modified);
     return saved;
 }
 

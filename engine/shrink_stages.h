@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/exif_filter.h"
+#include "engine/file_time.h"
 #include "engine/jpeg_decode.h"
 #include "engine/picture.h"
 #include "engine/shrink.h"
@@ -37,7 +38,7 @@ struct SavedCopy {
 
 // The source's picture, byte for byte, with its metadata replaced by the Exif
 // that `mode` keeps (engine/jpeg_markers.h), written as `name` with the
-// source's permission bits. When that Exif takes the file above
+// source's permission bits and modification time. When that Exif takes the file above
 // `targetBytes`, the copy goes without it. Throws ECopyError with the reason.
 SavedCopy copyWithMetadata(const std::string& source, const std::string& target, MetadataMode mode,
                            std::int64_t targetBytes);
@@ -47,6 +48,7 @@ SavedCopy copyWithMetadata(const std::string& source, const OutputFolder& folder
 struct SourceBytes {
     std::vector<std::uint8_t> bytes;
     unsigned permissions = 0;  // of the source, for its output
+    FileTime modified;         // of the source, for outputs that keep it
 };
 
 // The whole source in memory. Throws EFOpenError, EOutOfMemory, or
@@ -77,13 +79,16 @@ struct SavedEncoding {
 
 // Encodes at falling quality until the encoding is below `targetBytes` (or
 // quality 1 is reached) and writes it to `target`, complete or not at all,
-// with the source's permission bits. The Exif that `metadata` keeps of the
-// source's is part of every trial; when even quality 1 misses the target
-// with it, the search is made again without it.
+// with the source's permission bits (and its modification time, when
+// given). The Exif that `metadata` keeps of the source's is part of every
+// trial; when even quality 1 misses the target with it, the search is made
+// again without it.
 SavedEncoding saveWithinTarget(const UprightPicture& upright, std::int64_t targetBytes, MetadataMode metadata,
-                               const std::string& target, unsigned permissions);
+                               const std::string& target, unsigned permissions,
+                               std::optional<FileTime> modified = std::nullopt);
 SavedEncoding saveWithinTarget(const UprightPicture& upright, std::int64_t targetBytes, MetadataMode metadata,
-                               const OutputFolder& folder, const std::string& name, unsigned permissions);
+                               const OutputFolder& folder, const std::string& name, unsigned permissions,
+                               std::optional<FileTime> modified = std::nullopt);
 
 // The result of a file that was copied, or re-encoded and saved.
 ShrinkResult copiedResult(std::uint64_t bytes);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/file_time.h"
 #include "platform/readable_file.h"
 
 namespace fotoschlank {
@@ -41,6 +42,9 @@ public:
 
     // The permission bits of the file (rwx for user, group, others).
     unsigned permissions() const { return permissions_; }
+
+    // When the file was last modified, as it was at opening.
+    FileTime modified() const { return {modifiedSeconds_, modifiedNanoseconds_}; }
 
     // Up to `size` bytes into `data`, never beyond the measured length; 0 at
     // that length. A file that ends earlier, or that is longer or was written

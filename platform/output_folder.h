@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/file_time.h"
 #include "platform/native_handle.h"
 
 namespace fotoschlank::platform {
@@ -73,6 +74,10 @@ public:
 
     // False when writing stopped short (disk full, file size limit).
     bool write(const std::uint8_t* data, std::size_t size);
+
+    // Gives the file a modification time (platform/file_time.h); 0 or the
+    // system error.
+    int setModified(const FileTime& time) { return setModificationTime(handle_, time); }
 
     // Puts the complete file in place of the target, replacing whatever
     // stands there (a link is replaced, never written through): synced

@@ -249,6 +249,7 @@ TEST_F(ColourAndMetadataTool, CopiesKeepTheirPictureBytesAndLoseTheLocationAlike
         EXPECT_EQ(tags.at("ExifIFD:DateTimeOriginal"), "2012:09:29 16:11:25");
         const Picture a = djpegPicture(source.string()), b = djpegPicture(output("foto.jpg").string());
         EXPECT_EQ(psnr(a, b), 99);  // the same entropy-coded data
+        EXPECT_EQ(fs::last_write_time(output("foto.jpg")), fs::last_write_time(source));
         fs::remove_all(folder.path() / "Komprimiert");
         fs::remove(source);
     }

@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "engine/file_time.h"
 #include "engine/jpeg_decode.h"
 #include "engine/jpeg_encode.h"
 #include "runtime/errors.h"
@@ -230,6 +232,44 @@ TEST(ShrinkFile_Target, ExistingFileAndLinkAreReplacedInBothBranches)
         EXPECT_EQ(test::readBytes(dir.file("alt")), std::vector<std::uint8_t>(100000, 9));
         EXPECT_EQ(a.reencoded, b.reencoded);
     }
+}
+
+FileTime modificationTimeOf(const std::string& path)
+{
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return {st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+}
+
+TEST(ShrinkFile_Times, CopiesKeepTheSourcesModificationTimeReencodedOutputsOnlyWithMetadata)
+{
+    test::TempFolder dir;
+    const std::string source = dir.file("foto.jpg");  // 64 kB
+    test::writeBytes(source, test::readBytes(test::testdata("metadata/iphone-mm.jpg")));
+    const struct timespec taken[2] = {{1348960285, 417000000}, {1348960285, 417000000}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, source.c_str(), taken, 0), 0);
+    const FileTime sourceTime{1348960285, 417000000};
+    ASSERT_EQ(modificationTimeOf(source), sourceTime);
+
+    const struct {
+        const char* what;
+        std::int64_t targetBytes;
+        MetadataMode mode;
+        bool keepsTime;
+    } cases[] = {
+        {"kopie", 100000, MetadataMode::None, true},
+        {"kopie-ohne-gps", 100000, MetadataMode::WithoutLocation, true},
+        {"neu", 20000, MetadataMode::None, false},
+        {"neu-datum", 20000, MetadataMode::DateAndCamera, true},
+        {"neu-ohne-gps", 20000, MetadataMode::WithoutLocation, true},
+    };
+    for (const auto& c : cases) {
+        const std::string out = dir.file(std::string("klein_") + c.what + ".jpg");
+        const ShrinkResult r = shrinkFile(source, out, Settings{1024, c.targetBytes, c.mode});
+        EXPECT_EQ(r.reencoded, c.targetBytes < 64000) << c.what;
+        EXPECT_EQ(modificationTimeOf(out) == sourceTime, c.keepsTime) << c.what;
+    }
+    EXPECT_EQ(modificationTimeOf(source), sourceTime);  // read only
 }
 
 TEST(ShrinkFile_Threads, SeveralFilesAtOnceGiveTheSameBytes)
