@@ -6,8 +6,7 @@
 set(FOTOSCHLANK_APP_ID de.fotoschlank.Fotoschlank)
 set(windows_data ${PROJECT_SOURCE_DIR}/data/windows)
 
-install(TARGETS Fotoschlank fotoschlank-batch
-        RUNTIME DESTINATION . RUNTIME_DEPENDENCY_SET fotoschlank_dlls)
+install(TARGETS Fotoschlank fotoschlank-batch RUNTIME_DEPENDENCY_SET fotoschlank_dlls RUNTIME DESTINATION .)
 install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
 install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
 
