@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# German words in the manual pages break where German splits them; groff's
+# own patterns are English ("gespe-icherte", "Prozessork-erne").
+#   man-hyphenation.sh PAGE...
+# Renders each page as man does, at every width from 30 to 100 columns, and
+# checks each word that a line end hyphenates: no split inside a letter group
+# that German keeps together (ch, ck, sch, ei, ie, eu, au, äu, ai, qu), and no
+# single consonant moved away from the vowel that follows it ("verklein-ert"),
+# except at the joints of the compound words below.
+set -euo pipefail
+export LC_ALL=C.UTF-8
+joints=" Standard|ausgabe Standardfehler|ausgabe Ordner|ansicht Unter|ordner dar|auf "
+vowels=aeiouäöüy
+failures=0
+checked=0
+
+check() {  # page width left right
+  local left=${3,,} right=${4,,}
+  left=${left//[^[:alpha:]]/} right=${right//[^[:alpha:]]/}
+  local pair=${left: -1}${right:0:1} word="$3|$4"
+  checked=$((checked + 1))
+  case $pair in
+    ch | ck | sc | ei | ie | eu | au | äu | ai | qu)
+      echo "FEHLER: $1 bei $2 Spalten: \"$word\" trennt \"$pair\"" >&2
+      failures=$((failures + 1))
+      return ;;
+  esac
+  if [[ $vowels == *"${right:0:1}"* && $vowels != *"${left: -1}"* ]]; then
+    word=${word//[^[:alpha:]|]/}
+    if [[ $joints != *" $word "* ]]; then
+      echo "FEHLER: $1 bei $2 Spalten: \"$3|$4\" trennt den Mitlaut vom folgenden Selbstlaut" >&2
+      failures=$((failures + 1))
+    fi
+  fi
+}
+
+for page in "$@"; do
+  # At man's usual width the page renders without a warning (a missing
+  # pattern file would be one).
+  warnings=$(groff -K utf8 -Tutf8 -mandoc -ww -z "$page" 2>&1) || { echo "FEHLER: groff scheitert an $page" >&2; exit 1; }
+  [ -z "$warnings" ] || { echo "FEHLER: groff warnt bei $page: $warnings" >&2; exit 1; }
+  for width in $(seq 30 100); do
+    left=""
+    while IFS= read -r line; do
+      if [ -n "$left" ]; then
+        read -r right _ <<<"$line"
+        check "$(basename "$page")" "$width" "$left" "$right"
+        left=""
+      fi
+      # groff marks its own hyphenation with U+2010; a hyphen of the text stays "-".
+      if [[ $line == *‐ ]]; then
+        left=${line%‐}
+        left=${left##* }
+      fi
+    done < <(groff -K utf8 -Tutf8 -mandoc -rLL="${width}n" -P-c -P-b -P-u "$page" 2>/dev/null)
+  done
+done
+
+[ "$checked" -gt 0 ] || { echo "FEHLER: keine einzige Trennung geprüft" >&2; exit 1; }
+[ "$failures" -eq 0 ] || { echo "$failures falsche Trennungen" >&2; exit 1; }
+echo "$checked Trennungen in Ordnung"
