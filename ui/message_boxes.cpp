@@ -1,6 +1,9 @@
 #include "ui/message_boxes.h"
 
+#include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QPushButton>
 #include <QScreen>
 
@@ -20,6 +23,18 @@ CentredMessageBox::CentredMessageBox(Icon icon, const QString& title, const QStr
 
 void CentredMessageBox::showEvent(QShowEvent* event)
 {
+    // The window manager writes the title in a larger bold font between the
+    // title bar's buttons, while Qt sizes a box by its text and the title in
+    // the text's font: with a short text the title was cut ("Foto...lank").
+    // The button row, which spans the box, keeps room for the title.
+    if (auto* buttons = findChild<QDialogButtonBox*>()) {
+        QFont titleFont = font();
+        titleFont.setBold(true);
+        const int title = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) * 5 / 4;
+        const int titleBarButtons = 6 * fontMetrics().height();
+        const QMargins margins = layout() != nullptr ? layout()->contentsMargins() : QMargins();
+        buttons->setMinimumWidth(title + titleBarButtons - margins.left() - margins.right());
+    }
     QMessageBox::showEvent(event);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = frameGeometry();

@@ -27,6 +27,7 @@ struct SeenBox {
     QString escapeButton;
     bool centred = false;
     bool applicationModal = false;
+    int width = 0;
 };
 
 class BoxAnswerer {
@@ -61,6 +62,7 @@ private:
         const QPoint screenCentre = QGuiApplication::primaryScreen()->geometry().center();
         s.centred = (box->frameGeometry().center() - screenCentre).manhattanLength() <= 2;
         s.applicationModal = box->windowModality() == Qt::ApplicationModal;
+        s.width = box->width();
         seen_.push_back(s);
 
         const QString a = answers_.empty() ? QStringLiteral("OK") : answers_.front();

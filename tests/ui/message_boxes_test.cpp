@@ -6,6 +6,8 @@
 #include <stdexcept>
 
 #include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <QObject>
 #include <QTest>
 
@@ -131,6 +133,39 @@ private slots:
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
         QVERIFY(box.centred);
+    }
+
+    // Title bars write the title bold and larger than the text, between a
+    // close button and an icon or more buttons: a box with a short text must
+    // still leave that room ("JPEG-Fehler #53." showed "Foto...lank").
+    void boxIsWideEnoughForItsTitle_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("error box") << "error";
+        QTest::newRow("plain box") << "plain";
+        QTest::newRow("question") << "question";
+    }
+    void boxIsWideEnoughForItsTitle()
+    {
+        QFETCH(QString, kind);
+        QApplication::setApplicationName(QStringLiteral("Fotoschlank"));
+        BoxAnswerer answerer({kind == "question" ? QStringLiteral("&Nein") : QStringLiteral("OK")});
+        if (kind == "error")
+            showErrorBox(QStringLiteral("JPEG-Fehler #53"));
+        else if (kind == "plain")
+            ShowMessage(QStringLiteral("Ok"));
+        else
+            QVERIFY(!askWarning(QStringLiteral("Ja?")));
+        QApplication::setApplicationName(QStringLiteral("Foto"));
+        QCOMPARE(answerer.seen().size(), size_t(1));
+        const test::SeenBox& box = answerer.seen()[0];
+        QFont titleFont = QApplication::font();
+        titleFont.setBold(true);
+        titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
+        constexpr int titleBarButtons = 2 * 40;
+        const int needed = QFontMetrics(titleFont).horizontalAdvance(box.title) + titleBarButtons;
+        QVERIFY2(box.width >= needed,
+                 qPrintable(QStringLiteral("%1: %2 < %3").arg(box.title).arg(box.width).arg(needed)));
     }
 
     void afterACloseRequestNoBoxIsShown()
