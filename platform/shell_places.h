@@ -4,10 +4,13 @@
 // are its only users.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <QList>
 #include <QString>
+
+class QObject;
 
 namespace fotoschlank::platform {
 
@@ -32,7 +35,9 @@ QString computerName();
 QList<Place> computerItems();
 
 // Opens the file at `path` (the program's own spelling, listing/native_path.h)
-// with the desktop's default program, without waiting for it.
-void openDocument(const std::string& path);
+// with the desktop's default program, without waiting for it. `failed` runs
+// on the UI thread, possibly later, when no program took the file; never
+// once `context` is gone.
+void openDocument(const std::string& path, QObject* context, std::function<void()> failed);
 
 }  // namespace fotoschlank::platform

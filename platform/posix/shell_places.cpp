@@ -1,11 +1,14 @@
 #include "platform/shell_places.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QByteArray>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QObject>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QUrl>
@@ -45,11 +48,33 @@ QList<Place> computerItems()
     return volumes;
 }
 
-void openDocument(const std::string& path)
+void openDocument(const std::string& path, QObject* context, std::function<void()> failed)
 {
     // From the bytes: a name that is not UTF-8 must reach the opening program unchanged.
     const QByteArray bytes = QByteArray::fromStdString(path);
-    QDesktopServices::openUrl(QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/")));
+    const QUrl url = QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/"));
+    // xdg-open, as Qt's QDesktopServices::openUrl would start it, but watched:
+    // Qt starts it detached and never learns that it found no program for the
+    // file. The program it starts inherits our output channels, so it
+    // outlives no pipe of ours.
+    auto* process = new QProcess(context);
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setStandardInputFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, context,
+                     [process, failed](int exitCode, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         if (status != QProcess::NormalExit || exitCode != 0)
+                             failed();
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, context, [process, url, failed](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        process->deleteLater();
+        // No xdg-open: Qt may still know another way.
+        if (!QDesktopServices::openUrl(url))
+            failed();
+    });
+    process->start(QStringLiteral("xdg-open"), {QString::fromLatin1(url.toEncoded())});
 }
 
 }  // namespace fotoschlank::platform

@@ -10,9 +10,11 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QPalette>
 #include <QPointer>
+#include <QProcess>
 #include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
@@ -20,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
+#include <QUrl>
 
 #include "listing/native_path.h"
 #include "tests/shell/shell_test_support.h"
@@ -117,6 +121,58 @@ private slots:
         QTest::qWait(QApplication::doubleClickInterval() + 200);
         QVERIFY(!w_->editor());
         QCOMPARE(w_->opened.size(), 1);
+    }
+
+    // The desktop's opener with a stand-in xdg-open first on the path: a
+    // program found (status 0) says nothing; no program for the file, or no
+    // xdg-open at all, gives a German message naming the file.
+    void doubleClickOnFile_withoutAProgramForIt_saysSo_data()
+    {
+        QTest::addColumn<QString>("xdgOpen");  // the stand-in's last line; "" for none
+        QTest::addColumn<bool>("message");
+        QTest::newRow("a program took it") << "exit 0" << false;
+        QTest::newRow("no program for it")
+            << "echo \"xdg-open: no method available for opening '$1'\" >&2; exit 3" << true;
+        QTest::newRow("no xdg-open") << "" << true;
+    }
+
+    void doubleClickOnFile_withoutAProgramForIt_saysSo()
+    {
+        QFETCH(QString, xdgOpen);
+        QFETCH(bool, message);
+        const QString tag = QString(QTest::currentDataTag()).replace(' ', '-');
+        const QString bin = makeFolder(temp_.filePath("bin-" + tag));
+        const QString calls = bin + "/aufrufe";
+        if (!xdgOpen.isEmpty()) {
+            QFile script(bin + "/xdg-open");
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write(("#!/bin/sh\necho \"$1\" >> '" + calls + "'\n" + xdgOpen + "\n").toUtf8());
+            script.close();
+            QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin));
+        const QString folder = makeFolder(temp_.filePath("oeffnen-" + tag), {"Foto 1.jpg"});
+        w_->view->showFolder(folder);
+        w_->view->setOpener({});
+        w_->doubleClickRow("Foto 1.jpg");
+        QTRY_VERIFY(w_->view->findChildren<QProcess*>().isEmpty());
+        qputenv("PATH", path);
+
+        if (message) {
+            QTRY_COMPARE(messages_, QStringList{"„Foto 1.jpg“ kann nicht geöffnet werden: Es ist kein Programm dafür "
+                                                "eingerichtet, oder es ließ sich nicht starten."});
+        } else {
+            QCoreApplication::processEvents();
+            QCOMPARE(messages_, QStringList{});
+        }
+        if (!xdgOpen.isEmpty()) {
+            QFile called(calls);
+            QVERIFY(called.open(QIODevice::ReadOnly));
+            QCOMPARE(QString::fromUtf8(called.readAll()),
+                     QUrl::fromLocalFile(folder + "/Foto 1.jpg").toString(QUrl::FullyEncoded) + "\n");
+        }
+        QCOMPARE(w_->view->folderPath(), folder);
     }
 
     void secondClickOnSelectedItem_startsRenaming()
@@ -218,6 +274,30 @@ private slots:
         QCOMPARE(w_->label->text(), QStringLiteral("Anzahl der JPG-Dateien = 1"));
     }
 
+    // A file copied in appears empty at first (the folder changes when it is
+    // created); its size follows as it is written, without F5.
+    void growingFile_showsItsSizeAfterTheWatchersRefresh()
+    {
+        const QString folder = makeFolder(temp_.filePath("wachsen"), {"alt.jpg"});
+        w_->view->showFolder(folder);
+        QFile growing(folder + "/neu.jpg");
+        QVERIFY(growing.open(QIODevice::WriteOnly));
+        QTRY_VERIFY(w_->row("neu.jpg").isValid());
+        const auto sizeShown = [this] { return w_->row("neu.jpg").siblingAtColumn(1).data().toString(); };
+        QCOMPARE(sizeShown(), QStringLiteral("0 KB"));
+
+        const QByteArray block(10 * 1024, 'x');
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(growing.write(block), block.size());
+        QVERIFY(growing.flush());
+        QTRY_COMPARE(sizeShown(), QStringLiteral("30 KB"));
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(growing.write(block), block.size());
+        growing.close();
+        QTRY_COMPARE(sizeShown(), QStringLiteral("50 KB"));
+        QCOMPARE(w_->label->text(), kDesignCaption);
+    }
+
     void refresh_keepsScrollPosition_switchStartsAtTheTop()
     {
         QStringList many;
@@ -274,6 +354,43 @@ private slots:
             QVERIFY2(header->sectionSize(0) > needed,
                      qPrintable(QStringLiteral("%1 <= %2").arg(header->sectionSize(0)).arg(needed)));
         }
+    }
+
+    void columns_dragFitAndCutTextsAsTooltips()
+    {
+        const QString longName =
+            QStringLiteral("mei_Apple iPhone 12 Pro Max 2021-08-14 18.23.45 Abendrot am Strand.jpg");
+        const QString folder = makeFolder(temp_.filePath("spalten"), {longName, "b.jpg", "Ordner/"});
+        w_->view->showFolder(folder);
+        QHeaderView* header = w_->view->header();
+        const QFontMetrics metrics(w_->view->font());
+
+        // The automatic start: the long name is cut, and its tooltip shows it whole.
+        QVERIFY(header->sectionSize(0) < metrics.horizontalAdvance(longName));
+        QCOMPARE(toolTipAt(w_->centreOf(longName)), longName);
+        QCOMPARE(toolTipAt(w_->centreOf("b.jpg")), QString());
+
+        // Dragging the name's border widens it; the details keep their widths.
+        const int name = header->sectionSize(0);
+        const int type = header->sectionSize(2);
+        dragBorder(0, 120);
+        QCOMPARE(header->sectionSize(0), name + 120);
+        QCOMPARE(header->sectionSize(2), type);
+
+        // A detail dragged narrow cuts its text; a double click on its border fits it again.
+        dragBorder(2, 30 - type);
+        QCOMPARE(header->sectionSize(2), 30);
+        const QPoint typeOfB = w_->view->visualRect(w_->row("b.jpg").siblingAtColumn(2)).center();
+        QCOMPARE(toolTipAt(typeOfB), QStringLiteral("JPG-Datei"));
+        const QPoint border(header->sectionViewportPosition(2) + header->sectionSize(2) - 1, header->height() / 2);
+        QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, border);
+        QCOMPARE(header->sectionSize(2), type);
+        QCOMPARE(toolTipAt(typeOfB), QString());
+
+        // What the user set stays when the window grows.
+        w_->window.resize(w_->window.width() + 300, w_->window.height());
+        QTRY_VERIFY(w_->view->viewport()->width() > name + 300);
+        QCOMPARE(header->sectionSize(0), name + 120);
     }
 
     void watcher_followsTheShownFolderAndEndsWithTheView()
@@ -525,6 +642,64 @@ private slots:
         QCOMPARE(w_->label->text(), kDesignCaption);
     }
 
+    // Real right clicks through the window; a menu that opens is answered with
+    // "In den Papierkorb verschieben", so the test sees which file it acts on.
+    void rightClick_actsOnlyOnTheClickedRow_data()
+    {
+        QTest::addColumn<QStringList>("selected");
+        QTest::addColumn<QString>("clicked");  // "" for the empty area below the rows
+        QTest::addColumn<bool>("menu");
+        QTest::addColumn<QStringList>("selectedAfter");
+        QTest::addColumn<QStringList>("left");
+        const QStringList all{"a.jpg", "b.jpg", "c.jpg"};
+        QTest::newRow("empty area, a file selected") << QStringList{"b.jpg"} << "" << false << QStringList{} << all;
+        QTest::newRow("empty area, nothing selected") << QStringList{} << "" << false << QStringList{} << all;
+        QTest::newRow("row not selected")
+            << QStringList{"a.jpg"} << "c.jpg" << true << QStringList{"c.jpg"} << QStringList{"a.jpg", "b.jpg"};
+        QTest::newRow("row of a selection") << QStringList{"a.jpg", "b.jpg"} << "b.jpg" << true
+                                            << QStringList{"a.jpg", "b.jpg"} << QStringList{"a.jpg", "c.jpg"};
+    }
+
+    void rightClick_actsOnlyOnTheClickedRow()
+    {
+        QFETCH(QStringList, selected);
+        QFETCH(QString, clicked);
+        QFETCH(bool, menu);
+        QFETCH(QStringList, selectedAfter);
+        QFETCH(QStringList, left);
+        const QString folder =
+            makeFolder(temp_.filePath("rechts-" + QString(QTest::currentDataTag()).replace(' ', '-')),
+                       {"a.jpg", "b.jpg", "c.jpg"});
+        w_->view->showFolder(folder);
+        w_->view->clearSelection();
+        for (const QString& name : selected)
+            w_->view->selectionModel()->select(w_->row(name), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        const QPoint at = clicked.isEmpty() ? QPoint(20, w_->view->viewport()->height() - 5) : w_->centreOf(clicked);
+        QVERIFY(!w_->view->indexAt(at).isValid() || !clicked.isEmpty());
+
+        bool opened = false;
+        QTimer answer;
+        answer.setInterval(10);
+        connect(&answer, &QTimer::timeout, [&] {
+            if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                opened = true;
+                QCOMPARE(w_->selectedNames(), selectedAfter);  // selected before the menu shows
+                choose(popup, QStringLiteral("In den Papierkorb verschieben"));
+            }
+        });
+        answer.start();
+        const QPoint inWindow = w_->view->viewport()->mapTo(&w_->window, at);
+        QTest::mousePress(w_->window.windowHandle(), Qt::RightButton, {}, inWindow);
+        QTest::mouseRelease(w_->window.windowHandle(), Qt::RightButton, {}, inWindow);
+        QCoreApplication::processEvents();
+
+        QCOMPARE(opened, menu);
+        QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name), left);
+        if (!menu)
+            QCOMPARE(w_->selectedNames(), selectedAfter);
+        QVERIFY(messages_.isEmpty());
+    }
+
     void rename_notOfferedForDesktopLinksAndDrives()
     {
         w_->select("Persönlicher Ordner");
@@ -542,23 +717,51 @@ private:
     {
         bool answered = false;
         QTimer::singleShot(0, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu)
-                return;
-            for (QAction* action : menu->actions()) {
-                if (action->text() == command) {
-                    menu->setActiveAction(action);
-                    QTest::keyClick(menu, Qt::Key_Return);
-                    answered = true;
-                    return;
-                }
-            }
-            menu->close();
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+                answered = choose(menu, command);
         });
         const QPoint at = w_->centreOf(name);
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, w_->view->viewport()->mapToGlobal(at));
         QApplication::sendEvent(w_->view->viewport(), &event);
         QVERIFY2(answered, qPrintable(command));
+    }
+
+    // The tooltip the view shows after the mouse rested at `at` (viewport
+    // coordinates); "" when it shows none.
+    QString toolTipAt(QPoint at)
+    {
+        QToolTip::hideText();
+        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+            return QStringLiteral("<a tooltip stayed>");
+        QWidget* viewport = w_->view->viewport();
+        QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    }
+
+    // Drags the right border of a column by `dx` pixels with the mouse.
+    void dragBorder(int column, int dx)
+    {
+        const QHeaderView* header = w_->view->header();
+        const QPoint from(header->sectionViewportPosition(column) + header->sectionSize(column) - 1,
+                          header->height() / 2);
+        QTest::mousePress(header->viewport(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(header->viewport(), from + QPoint(dx, 0));
+        QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, from + QPoint(dx, 0));
+    }
+
+    // Picks the command in an open menu; closes it when there is none.
+    static bool choose(QMenu* menu, const QString& command)
+    {
+        for (QAction* action : menu->actions()) {
+            if (action->text() == command) {
+                menu->setActiveAction(action);
+                QTest::keyClick(menu, Qt::Key_Return);
+                return true;
+            }
+        }
+        menu->close();
+        return false;
     }
 
     void renameTo(const QString& item, const QString& newName, Qt::Key key)

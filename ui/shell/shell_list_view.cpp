@@ -1,21 +1,27 @@
 #include "ui/shell/shell_list_view.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QItemSelection>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QTimer>
+#include <QToolTip>
 
 #include "listing/native_path.h"
 #include "platform/shell_places.h"
@@ -53,15 +59,20 @@ public:
 ShellListView::ShellListView(QWidget* parent)
     : QTreeView(parent),
       model_(new ShellItemModel(this)),
-      opener_([](const QString& filePath) { platform::openDocument(nativePath(filePath)); }),
-      watcher_(new QFileSystemWatcher(this))
+      watcher_(new QFileSystemWatcher(this)),
+      sizeRefresh_(new QTimer(this))
 {
     setModel(model_);
-    // The details take what their texts need; the name gets the rest of the
-    // width and follows the view when the window grows.
+    // Until the user drags a column border, the details take what their
+    // texts need and the name gets the rest of the width (fitColumns); a
+    // double click on a border fits that column to its texts.
     header()->setStretchLastSection(false);
-    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    header()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
+    header()->setSectionResizeMode(QHeaderView::Interactive);
+    header()->installEventFilter(this);
+    connect(header(), &QHeaderView::sectionResized, this, [this] {
+        if (!fittingColumns_)
+            columnsSetByUser_ = true;
+    });
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
@@ -79,6 +90,15 @@ ShellListView::ShellListView(QWidget* parent)
     setPalette(look);
 
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &ShellListView::queueRefresh);
+    // A file being written changes with every write: at most one refill in
+    // a fifth of a second for all of them.
+    sizeRefresh_->setSingleShot(true);
+    sizeRefresh_->setInterval(200);
+    connect(watcher_, &QFileSystemWatcher::fileChanged, this, [this] {
+        if (!sizeRefresh_->isActive())
+            sizeRefresh_->start();
+    });
+    connect(sizeRefresh_, &QTimer::timeout, this, &ShellListView::queueRefresh);
     connect(model_, &ShellItemModel::renameRefused, this, [this](const QString& newName) {
         // Shown once the editor has closed: a modal box taking the focus from
         // a live editor would make it commit a second time.
@@ -93,8 +113,7 @@ ShellListView::ShellListView(QWidget* parent)
 
 ShellListView::~ShellListView()
 {
-    if (const QStringList watched = watcher_->directories(); !watched.isEmpty())
-        watcher_->removePaths(watched);
+    unwatch();
 }
 
 void ShellListView::setShellComboBox(ShellComboBox* comboBox)
@@ -133,8 +152,7 @@ void ShellListView::showFolder(const QString& path)
     const QString folder = normalizedFolder(path);
     if (folder == folder_)
         return;
-    if (const QStringList watched = watcher_->directories(); !watched.isEmpty())
-        watcher_->removePaths(watched);
+    unwatch();
     refreshAfterEdit_ = false;
     folder_ = folder;
     if (comboBox_)
@@ -157,6 +175,15 @@ void ShellListView::refresh()
 void ShellListView::setOpener(Opener opener)
 {
     opener_ = std::move(opener);
+}
+
+void ShellListView::openWithDesktopApplication(const QString& filePath)
+{
+    platform::openDocument(nativePath(filePath), this, [this, filePath] {
+        report(QStringLiteral("„%1“ kann nicht geöffnet werden: Es ist kein Programm dafür eingerichtet, oder es "
+                              "ließ sich nicht starten.")
+                   .arg(readableName(filePath.mid(filePath.lastIndexOf(u'/') + 1))));
+    });
 }
 
 void ShellListView::setErrorReporter(ErrorReporter reporter)
@@ -195,6 +222,46 @@ void ShellListView::fill(bool sameFolder)
     }
     selectRows(rows, model_->rowOf(current));
     verticalScrollBar()->setValue(scrolled);
+    fitColumns();
+}
+
+void ShellListView::fitColumns()
+{
+    if (columnsSetByUser_)
+        return;
+    fittingColumns_ = true;
+    int details = 0;
+    for (int column = NameColumn + 1; column < ShellItemModel::ColumnCount; ++column) {
+        resizeColumnToContents(column);
+        details += header()->sectionSize(column);
+    }
+    header()->resizeSection(NameColumn, std::max(header()->minimumSectionSize(), viewport()->width() - details));
+    fittingColumns_ = false;
+}
+
+bool ShellListView::eventFilter(QObject* watched, QEvent* event)
+{
+    // The header is as wide as the viewport: the name follows its width.
+    if (watched == header() && event->type() == QEvent::Resize)
+        fitColumns();
+    return QTreeView::eventFilter(watched, event);
+}
+
+bool ShellListView::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QTreeView::viewportEvent(event);
+    // A text cut to fit its column shows whole as a tooltip.
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QRect cell = visualRect(index);
+    if (index.isValid() && itemDelegateForIndex(index)->sizeHint(option, index).width() > cell.width())
+        QToolTip::showText(help->globalPos(), index.data().toString(), viewport(), cell);
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 void ShellListView::selectRows(const QList<int>& rows, int current)
@@ -210,9 +277,41 @@ void ShellListView::selectRows(const QList<int>& rows, int current)
 void ShellListView::watch()
 {
     // Only a file-system folder can be watched, and only the folder itself.
-    if (!isFileSystemFolder(folder_) || !QFileInfo(folder_).isDir() || watcher_->directories().contains(folder_))
+    if (!isFileSystemFolder(folder_) || !QFileInfo(folder_).isDir())
         return;
-    watcher_->addPath(folder_);
+    if (!watcher_->directories().contains(folder_))
+        watcher_->addPath(folder_);
+
+    // The folder's changes are its entries, not their sizes: a file copied in
+    // appears with the size it had then. Files written in the last minute may
+    // still grow, so they are watched themselves until they are older.
+    constexpr int mostWatchedFiles = 100;
+    const QDateTime recent = QDateTime::currentDateTime().addSecs(-60);
+    QStringList young;
+    for (const ShellItem& item : model_->items()) {
+        if (young.size() == mostWatchedFiles)
+            break;
+        // Qt's watcher takes a path only in its own spelling: names that are not UTF-8 stay unwatched.
+        if (!item.isFolder && !item.isVirtual && item.modified >= recent &&
+            QFile::encodeName(item.path).toStdString() == nativePath(item.path))
+            young.append(item.path);
+    }
+    QStringList old;
+    for (const QString& file : watcher_->files()) {
+        if (!young.removeOne(file))
+            old.append(file);
+    }
+    if (!old.isEmpty())
+        watcher_->removePaths(old);
+    if (!young.isEmpty())
+        watcher_->addPaths(young);
+}
+
+void ShellListView::unwatch()
+{
+    sizeRefresh_->stop();
+    if (const QStringList watched = watcher_->directories() + watcher_->files(); !watched.isEmpty())
+        watcher_->removePaths(watched);
 }
 
 void ShellListView::queueRefresh()
@@ -249,6 +348,8 @@ void ShellListView::openItem(int k)
         showFolder(item.path);
     else if (opener_)
         opener_(item.path);
+    else
+        openWithDesktopApplication(item.path);
 }
 
 void ShellListView::goUp()
@@ -340,9 +441,31 @@ void ShellListView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void ShellListView::contextMenuEvent(QContextMenuEvent* event)
 {
-    const int k = firstSelectedRow();
-    if (k < 0)
-        return;
+    int k = -1;
+    QPoint at = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        const QModelIndex clicked = indexAt(event->pos());
+        if (!clicked.isValid()) {
+            // Empty space, as in the desktop's own list views: nothing stays
+            // selected and no item's menu opens.
+            clearSelection();
+            return;
+        }
+        // The menu is the clicked row's: it joins the selection first, alone
+        // unless it was selected already.
+        k = clicked.row();
+        if (selectionModel()->isRowSelected(k))
+            selectionModel()->setCurrentIndex(model_->index(k, NameColumn), QItemSelectionModel::NoUpdate);
+        else
+            selectRows({k}, k);
+    } else {
+        // Menu key or Shift+F10: the current row when it is selected.
+        const QModelIndex current = currentIndex();
+        k = current.isValid() && selectionModel()->isRowSelected(current.row()) ? current.row() : firstSelectedRow();
+        if (k < 0)
+            return;
+        at = viewport()->mapToGlobal(visualRect(model_->index(k, NameColumn)).center());
+    }
     // The menu runs its own event loop: a refresh may replace the rows meanwhile.
     const QString path = model_->item(k).path;
     const bool renamable = model_->isOwnEntry(k);
@@ -357,7 +480,7 @@ void ShellListView::contextMenuEvent(QContextMenuEvent* event)
     trash->setEnabled(renamable);
 
     const QPointer<ShellListView> alive(this);
-    QAction* chosen = menu.exec(event->globalPos());
+    QAction* chosen = menu.exec(at);
     if (!alive || !chosen)
         return;
     const int row = model_->rowOf(path);

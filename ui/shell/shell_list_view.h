@@ -13,6 +13,7 @@
 #include "listing/folder_listing.h"
 
 class QFileSystemWatcher;
+class QTimer;
 
 namespace fotoschlank {
 
@@ -50,8 +51,9 @@ public:
     // Fills the view again for the shown folder (F5, change watcher).
     void refresh();
 
-    // What opening a file does; QDesktopServices::openUrl by default. Tests
-    // replace it with a recorder.
+    // What opening a file does: the desktop's default application, with a
+    // message when no program took the file. Tests replace it with a
+    // recorder; an empty opener restores the desktop's.
     void setOpener(Opener opener);
 
     // Where a refused rename is reported ("Umbenennen nach <Name> ist
@@ -70,16 +72,21 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 protected slots:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     void fill(bool sameFolder);
+    void fitColumns();
     void watch();
+    void unwatch();
     void queueRefresh();
     int firstSelectedRow() const;
     void openItem(int k);
+    void openWithDesktopApplication(const QString& filePath);
     void goUp();
     void selectRows(const QList<int>& rows, int current);
     void moveItemToTrash(int k);
@@ -90,8 +97,11 @@ private:
     QPointer<ShellComboBox> comboBox_;
     Opener opener_;
     QFileSystemWatcher* watcher_ = nullptr;
+    QTimer* sizeRefresh_ = nullptr;
     bool refreshQueued_ = false;
     bool refreshAfterEdit_ = false;
+    bool columnsSetByUser_ = false;
+    bool fittingColumns_ = false;
 };
 
 }  // namespace fotoschlank
