@@ -3,8 +3,12 @@
 #include <memory>
 
 #include <QAbstractItemView>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -89,6 +93,57 @@ private slots:
         w_->view->showFolder(QStringLiteral("Computer"));
         QCOMPARE(w_->combo->path(), QStringLiteral("Computer"));
         QVERIFY(w_->paths().contains(QStringLiteral("/")));
+    }
+
+    // The Desktop as the user's system names it in ~/.config/user-dirs.dirs;
+    // without that folder the Desktop is the home folder, under its name.
+    void desktop_showsTheUsersOwnFolderName_data()
+    {
+        QTest::addColumn<QString>("configured");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("German system") << "$HOME/Schreibtisch"
+                                       << "/Schreibtisch"
+                                       << "Schreibtisch";
+        QTest::newRow("folder missing") << "$HOME/Arbeitsfläche"
+                                        << "" << QFileInfo(QDir::homePath()).fileName();
+    }
+
+    void desktop_showsTheUsersOwnFolderName()
+    {
+        QFETCH(QString, configured);
+        QFETCH(QString, shown);
+        QFETCH(QString, name);
+        const QString home = QDir::homePath();
+        const QString settings =
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/user-dirs.dirs");
+        // Gone again however the test ends: the other tests want the usual Desktop.
+        struct Undo {
+            QString settings, folder;
+            ~Undo()
+            {
+                QFile::remove(settings);
+                if (!folder.isEmpty())
+                    QDir(folder).removeRecursively();
+            }
+        } undo{settings, shown.isEmpty() ? QString() : home + shown};
+        QFile file(settings);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Text));
+        file.write("XDG_DESKTOP_DIR=\"" + configured.toUtf8() + "\"\n");
+        file.close();
+        if (!shown.isEmpty())
+            makeFolder(home + shown + "/Urlaub");
+
+        ShellWindow own;
+        QCOMPARE(own.view->folderPath(), home + shown);
+        QCOMPARE(own.combo->itemText(0), name);
+        QCOMPARE(own.combo->currentText(), name);
+        if (!shown.isEmpty()) {
+            QVERIFY(own.names().contains(QStringLiteral("Urlaub")));
+            QVERIFY(own.combo->findText(QStringLiteral("Desktop")) < 0);
+            own.view->showFolder(home);
+            QVERIFY(own.names().contains(name));
+        }
     }
 
     void entries_showTheWayDownIndentedByDepth()

@@ -5,6 +5,7 @@
 #include <QProxyStyle>
 #include <QSignalBlocker>
 #include <QStyleOption>
+#include <QStylePainter>
 
 #include "listing/native_path.h"
 #include "ui/shell/indent_delegate.h"
@@ -82,6 +83,24 @@ void ShellComboBox::setFolder(const QString& path)
     if (folder == chosen_ && currentIndex() >= 0)
         return;
     rebuild(folder);
+}
+
+void ShellComboBox::paintEvent(QPaintEvent* event)
+{
+    QComboBox::paintEvent(event);
+    // Some styles (Fusion among them) draw no focus on a combo box that takes
+    // no typing: the focus frame around the entry shows where the keyboard
+    // is, once the window shows focus at all.
+    if (!hasFocus())
+        return;
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    focus.backgroundColor = palette().color(QPalette::Button);
+    QStylePainter painter(this);
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
 }
 
 void ShellComboBox::pick(int index)

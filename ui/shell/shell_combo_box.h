@@ -40,6 +40,9 @@ public:
     static constexpr int PathRole = Qt::UserRole + 1;
     static constexpr int DepthRole = Qt::UserRole + 2;
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 signals:
     // The user picked an entry (also the one already chosen): the window
     // binds its JPEG count to it.

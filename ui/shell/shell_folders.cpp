@@ -113,7 +113,9 @@ QList<ShellItem> wayDownTo(const QString& path)
     const QString folder = normalizedFolder(path);
     const QString desktop = desktopPath();
     const QString home = homePath();
-    QList<ShellItem> way{folderItem(desktop, QStringLiteral("Desktop"))};
+    // The Desktop under its folder's own name ("Schreibtisch" on a German system).
+    const QString desktopName = QFileInfo(desktop).fileName();
+    QList<ShellItem> way{folderItem(desktop, desktopName.isEmpty() ? desktop : readableName(desktopName))};
     if (folder == desktop)
         return way;
     if (isBelow(folder, desktop)) {
