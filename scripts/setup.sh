@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libjpeg62-turbo-dev libjpeg-turbo-progs liblcms2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-dejavu-core fonts-liberation2 qt6-translations-l10n clang-format
+  xvfb xauth x11-utils fonts-dejavu-core fonts-liberation2 qt6-translations-l10n clang-format
   desktop-file-utils appstream man-db dpkg-dev lintian
   # oracles of the tests (jpgicc, exiftool) and the profiles behind tests/data/colour
   liblcms2-utils libimage-exiftool-perl colord-data

@@ -1,21 +1,59 @@
-// The window program: the application object, then the start-up of the two
-// windows, then the event loop until the main window is closed.
+// The window program: the command line first (help, version and usage errors
+// end here, before any window or display is needed), then the application
+// object, the start-up of the two windows, and the event loop until the main
+// window is closed.
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
 #include <QApplication>
+#include <QStringList>
 
 #include "platform/large_block_heap.h"
-#include "ui/app_icon.h"
-#include "ui/app_title.h"
+#include "ui/command_line.h"
 #include "ui/start_up.h"
+
+namespace {
+
+constexpr int ExitUsage = 2;
+
+void print(std::FILE* stream, std::string_view text)
+{
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+}  // namespace
 
 int main(int argc, char* argv[])
 {
-    fotoschlank::platform::useLargeBlockHeap();
-    QApplication application(argc, argv);
-    QApplication::setWindowIcon(fotoschlank::applicationIcon());
-    QApplication::setApplicationName(
-        fotoschlank::applicationTitleFrom(QString::fromLocal8Bit(argc > 0 ? argv[0] : "")));
+    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const fotoschlank::WindowCommandLine line = fotoschlank::parseWindowArguments(args);
+    switch (line.kind) {
+    case fotoschlank::WindowCommandLine::Kind::Help:
+        print(stdout, fotoschlank::windowHelpText());
+        return 0;
+    case fotoschlank::WindowCommandLine::Kind::Version:
+        print(stdout, fotoschlank::windowVersionText());
+        return 0;
+    case fotoschlank::WindowCommandLine::Kind::UsageError:
+        std::fprintf(stderr, "Fotoschlank: %s\n", line.error.c_str());
+        print(stderr, fotoschlank::windowUsageLine());
+        return ExitUsage;
+    case fotoschlank::WindowCommandLine::Kind::Run:
+        break;
+    }
 
-    const auto windows = fotoschlank::startUp(QApplication::arguments());
+    fotoschlank::platform::useLargeBlockHeap();
+    // Qt sees only the program name: its own options ("-style", "-reverse")
+    // are no options of this program, and a folder after "--" stays a folder.
+    int qtArgc = argc > 0 ? 1 : 0;
+    QApplication application(qtArgc, argv);
+    fotoschlank::setUpApplication(QString::fromLocal8Bit(argc > 0 ? argv[0] : ""));
+
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const auto windows = fotoschlank::startUp(arguments);
     QApplication::exec();
     return 0;
 }

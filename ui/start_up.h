@@ -18,11 +18,21 @@ struct Windows {
     TForm2 Form2;
 };
 
-// `arguments` as QCoreApplication::arguments() gives them, the program
-// first. Loads Qt's own German texts (context menus, standard dialogs)
-// whatever the user's locale, and shows the main window; a second argument
-// that is no readable folder gives a message box, and the window starts as
-// without it.
+// The desktop entry the windows belong to: its file name without ".desktop".
+// The window system's class of the windows (and the Wayland application id)
+// match it, so that the desktop shows the entry's name and icon for them.
+inline constexpr char desktopEntryId[] = "de.fotoschlank.Fotoschlank";
+
+// The application object's identity, once it exists: its name (the
+// application title, from the program file's name), its icon, and the
+// desktop entry it belongs to.
+void setUpApplication(const QString& programPath);
+
+// `arguments` as the command line gives them, the program first (main has
+// ended the program already for --help, --version and usage errors). Loads
+// Qt's own German texts (context menus, standard dialogs) whatever the user's
+// locale, and shows the main window; a folder argument that is no readable
+// folder gives a message box, and the window starts as without it.
 std::unique_ptr<Windows> startUp(const QStringList& arguments);
 
 }  // namespace fotoschlank

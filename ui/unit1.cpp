@@ -18,9 +18,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QToolButton>
 
 #include "run/batch_run.h"
+#include "ui/enter_presses_button.h"
 #include "ui/error_box.h"
 #include "ui/folder_choice.h"
 #include "ui/form1_run_window.h"
@@ -110,6 +112,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     runWindow_ = std::make_unique<Form1RunWindow>(*this);
     run_ = std::make_unique<BatchRun>(*runWindow_, realRunEngine());
 
+    new EnterPressesButton({BuSchreibeJPGinListbox, Button1, Ende}, this);
     connect(BuSchreibeJPGinListbox, &QPushButton::clicked, this, &TForm1::BuSchreibeJPGinListboxClick);
     connect(SBuSTOP, &QToolButton::clicked, this, &TForm1::SBuSTOPClick);
     connect(Ende, &QPushButton::clicked, this, &TForm1::EndeClick);
@@ -203,21 +206,27 @@ void TForm1::alignPanels()
 }
 
 // The left panel with every control whole and the margin below the last one
-// that the layout gives it; beside it the folder view with every column's
-// caption.
+// that the layout gives it; beside it the chooser whole at its place and size,
+// with its left margin on its right too, and the folder view with every
+// column's caption.
 QSize TForm1::smallestWholeSize() const
 {
     QRect leftControls;
     for (const QWidget* control : Panel3->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         leftControls |= control->geometry();
     constexpr int bottomMargin = 6;
-    // The columns as the view lays them out, the last one as wide as its caption.
+    const int panelFrames = 2 * Panel1->frameWidth();
+    const QRect chooser = ShellComboBox1->geometry();
+    const int chooserWidth = panelFrames + chooser.right() + 1 + chooser.left();
     const QHeaderView* header = ShellListView2->header();
-    const int last = header->logicalIndex(header->count() - 1);
-    const int headers = last < 0 ? 0 : header->sectionPosition(last) + header->sectionSizeHint(last);
-    const int viewFrames = 2 * (Panel1->frameWidth() + ShellListView2->frameWidth());
-    return {leftPanelWidth + viewFrames + headers, std::max(leftControls.bottom() + 1 + bottomMargin,
-                                                            topPanelHeight + viewFrames + header->sizeHint().height())};
+    int captions = 0;
+    for (int section = 0; section < header->count(); ++section)
+        captions += header->sectionSizeHint(section);
+    const int viewWidth = panelFrames + 2 * ShellListView2->frameWidth() + captions;
+    const int viewHeight =
+        topPanelHeight + panelFrames + 2 * ShellListView2->frameWidth() + header->sizeHint().height();
+    return {leftPanelWidth + std::max(chooserWidth, viewWidth),
+            std::max(leftControls.bottom() + 1 + bottomMargin, viewHeight)};
 }
 
 void TForm1::chooseFolder(const QString& path)
@@ -250,6 +259,14 @@ void TForm1::dropEvent(QDropEvent* event)
         else
             showOkBox(QMessageBox::Warning, choice.problem);
     });
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The focused control shows it from the start, not only after the first
+    // Tab (showing the window clears what the constructor would set).
+    setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void TForm1::resizeEvent(QResizeEvent* event)

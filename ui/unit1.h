@@ -75,6 +75,7 @@ public slots:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     // A folder, or a file for the folder it is in, dropped from a file
     // manager; refused during a run.
     void dragEnterEvent(QDragEnterEvent* event) override;

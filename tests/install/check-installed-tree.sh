@@ -22,6 +22,8 @@ grep -qx 'Categories=Graphics;Photography;' "$desktop" || fail "$desktop: Catego
 grep -qx 'Exec=Fotoschlank %f' "$desktop" || fail "$desktop: Exec=Fotoschlank %f fehlt"
 grep -qx 'MimeType=inode/directory;' "$desktop" || fail "$desktop: MimeType=inode/directory; fehlt"
 grep -qx "Icon=$id" "$desktop" || fail "$desktop: Icon=$id fehlt"
+# The window's class, which Qt takes from the program's name.
+grep -qx 'StartupWMClass=Fotoschlank' "$desktop" || fail "$desktop: StartupWMClass=Fotoschlank fehlt"
 
 metainfo=$prefix/share/metainfo/$id.metainfo.xml
 appstreamcli validate --no-net "$metainfo" >&2 || fail "appstreamcli validate: $metainfo"

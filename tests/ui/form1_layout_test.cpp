@@ -17,14 +17,17 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
 #include "tests/support/gui_test_main.h"
+#include "tests/ui/box_answerer.h"
 #include "ui/rich_edit.h"
 #include "ui/shell/shell_combo_box.h"
 #include "ui/shell/shell_list_view.h"
@@ -265,6 +268,18 @@ private slots:
         }
         QVERIFY(form->rightPanel()->geometry().right() < form->width());
 
+        // The chooser whole at its place, its drop-down arrow inside the window.
+        ShellComboBox* chooser = form->folderChooser();
+        QCOMPARE(chooser->geometry(), QRect(8, 8, 425, 25));
+        QVERIFY2(form->chooserPanel()->contentsRect().contains(chooser->geometry()),
+                 qPrintable(QStringLiteral("chooser panel %1 wide").arg(form->chooserPanel()->width())));
+        QStyleOptionComboBox option;
+        option.initFrom(chooser);
+        const QRect arrow =
+            chooser->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, chooser);
+        QVERIFY(!arrow.isEmpty());
+        QVERIFY(form->rect().contains(QRect(chooser->mapTo(form.get(), arrow.topLeft()), arrow.size())));
+
         form->resize(900, 600);
         QCOMPARE(form->size(), QSize(900, 600));
     }
@@ -312,6 +327,55 @@ private slots:
         QTest::keyClick(form->pixelLimitEdit(), Qt::Key_Escape);
         QVERIFY(!ran);
         QVERIFY(form->isVisible());
+    }
+
+    // Real key presses on the button that Tab reached, as without a mouse:
+    // Enter and keypad Enter press it, as Space does.
+    void enterPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<int>("tabs");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("start button, Enter") << 2 << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("info button, keypad Enter") << 3 << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+        QTest::newRow("Ende, Enter") << 4 << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("Ende, keypad Enter") << 4 << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+    void enterPressesTheFocusedButton()
+    {
+        QFETCH(int, tabs);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        for (int i = 0; i < tabs; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        QVERIFY(button != nullptr);
+        QSignalSpy clicks(button, &QAbstractButton::clicked);
+        test::BoxAnswerer answerer;  // the start button's run ends with its message
+        QTest::keyClick(button, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(clicks.count(), 1);
+        if (button == form->startButton()) {
+            QCOMPARE(answerer.seen().size(), size_t(1));
+            QCOMPARE(answerer.seen()[0].text, QStringLiteral("Die Dateien wurden komprimiert."));
+            QVERIFY(QDir(form->folderView()->folderPath() + QStringLiteral("/Komprimiert")).removeRecursively());
+        }
+        QCOMPARE(info->isVisible(), button == form->infoButton());
+        QCOMPARE(form->isVisible(), button != form->endButton());
+    }
+
+    // Before any key is pressed, the chooser that has the focus shows it: it
+    // looks different once a mouse click has taken the focus away.
+    void focusIsVisibleFromTheStart()
+    {
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QVERIFY(holdsFocus(form->folderChooser()));
+        const QImage focused = form->folderChooser()->grab().toImage();
+        QTest::mouseClick(form->pixelLimitEdit(), Qt::LeftButton);
+        QVERIFY(holdsFocus(form->pixelLimitEdit()));
+        QVERIFY(form->folderChooser()->grab().toImage() != focused);
     }
 
     void stopButtonShowsTheStopPicture()

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -131,6 +132,45 @@ private slots:
         QVERIFY(windows->Form1.isVisible());
         QCOMPARE(windows->Form1.folderChooser()->path(), desktop);
         QCOMPARE(windows->Form1.jpegCountLabel()->text(), noCount);
+    }
+
+    void afterDoubleDashAnOptionIsAFolderName()
+    {
+        const QString dashed = dir->filePath(QStringLiteral("--help"));
+        QVERIFY(QDir().mkpath(dashed));
+        FOTOSCHLANK_COPY_FIXTURE(testdata + "/edge/ljt_testorig.jpg", dashed + "/a.jpg");
+        QVERIFY(QDir::setCurrent(dir->path()));
+        BoxAnswerer answerer;
+        windows = startUp({QStringLiteral("Fotoschlank"), QStringLiteral("--"), QStringLiteral("--help")});
+        QCOMPARE(windows->Form1.folderView()->folderPath(), dashed);
+        QCOMPARE(windows->Form1.jpegCountLabel()->text(), QStringLiteral("Anzahl der JPG-Dateien = 1"));
+        QTest::qWait(30);
+        QVERIFY(answerer.seen().empty());
+    }
+
+    // The desktop matches a window to its entry by the window's class (X11)
+    // or application id (Wayland): both must name the installed entry.
+    void windowsBelongToTheDesktopEntry()
+    {
+        QFile entry(QStringLiteral(FOTOSCHLANK_DESKTOP_FILE));
+        QVERIFY(entry.open(QIODevice::ReadOnly | QIODevice::Text));
+        QString program;
+        QString windowClass;
+        for (const QString& line : QString::fromUtf8(entry.readAll()).split(u'\n')) {
+            if (line.startsWith(QStringLiteral("Exec=")))
+                program = line.mid(5).section(u' ', 0, 0);
+            else if (line.startsWith(QStringLiteral("StartupWMClass=")))
+                windowClass = line.mid(15);
+        }
+        QVERIFY(!program.isEmpty());
+        QVERIFY2(!windowClass.isEmpty(), "the desktop entry names no StartupWMClass");
+
+        const QString previousName = QApplication::applicationName();
+        setUpApplication(QStringLiteral("/usr/bin/") + program);
+        // Qt's X11 window class is the application name.
+        QCOMPARE(QApplication::applicationName(), windowClass);
+        QCOMPARE(QGuiApplication::desktopFileName() + QStringLiteral(".desktop"), QFileInfo(entry).fileName());
+        QApplication::setApplicationName(previousName);
     }
 
     void droppedItemChoosesItsFolder_data()
