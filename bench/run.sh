@@ -6,8 +6,11 @@
 #   - vipsthumbnail IN --size 1024 (shrinks while decoding, so below the floor).
 # Each command runs BENCH_REPEATS times (default 3) per file; the table shows
 # the median wall time, the median CPU time (user+system) and the highest peak
-# resident memory. Every tool runs on one thread, as fotoschlank-batch --jobs 1
-# does. This measures, it asserts nothing. The photos come from Debian's lomiri wallpaper packages, fetched into
+# resident memory, and for our tool the number of trial encodings of the
+# quality search. Every tool runs on one thread, as fotoschlank-batch --jobs 1
+# does. A last row times each tool's start and end on nothing to do: ours on
+# an empty folder, the others on a 1x1 JPEG (hyperfine, in ms). This
+# measures, it asserts nothing. The photos come from Debian's lomiri wallpaper packages, fetched into
 # bench/data/ (not part of the repository).
 #
 #   bench/run.sh [PHOTO.jpg ...]     (no arguments: every wallpaper of 5-20 MP)
@@ -23,7 +26,7 @@ data=$root/bench/data
 results=$root/bench/results
 repeats=${BENCH_REPEATS:-3}
 
-scripts/setup.sh imagemagick libvips-tools time libjpeg-turbo-progs
+scripts/setup.sh imagemagick libvips-tools time libjpeg-turbo-progs hyperfine
 
 # The float DCT's speed depends on SIMD: measure what users get.
 while read -r v; do unset "$v"; done < <(compgen -v JSIMD_ || true)
@@ -72,8 +75,9 @@ fi
 
 # --- build -------------------------------------------------------------------
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DFOTOSCHLANK_BENCH=ON >/dev/null
-cmake --build build/bench -j "$(nproc)" --target fotoschlank-batch >&2
+cmake --build build/bench -j "$(nproc)" --target fotoschlank-batch quality_trials >&2
 batch=$root/build/bench/cli/fotoschlank-batch
+quality_trials=$root/build/bench/bench/quality_trials
 
 # --- measuring -----------------------------------------------------------------
 work=$(mktemp -d)
@@ -108,7 +112,13 @@ mkdir -p "$results"
 table=$results/bench-$(date -u +%Y%m%dT%H%M%SZ).tsv
 printf 'photo\tMP\tbytes' >"$table"
 for tool in engine djpeg convert vips; do printf '\t%s_wall_s\t%s_cpu_s\t%s_MB' $tool $tool $tool >>"$table"; done
-printf '\tengine_result\n' >>"$table"
+printf '\tengine_result\tengine_trials\n' >>"$table"
+
+# Trial encodings of the quality search per photo, at the tool's defaults.
+declare -A trials=()
+while IFS=$'\t' read -r path count _; do
+  trials[$path]=$count
+done < <("$quality_trials" "${photos[@]}")
 
 # Set only now: the build above runs with the system's defaults.
 if [ -n "${BENCH_GLIBC_TUNABLES:-}" ]; then
@@ -116,9 +126,9 @@ if [ -n "${BENCH_GLIBC_TUNABLES:-}" ]; then
   echo "Alle Werkzeuge mit GLIBC_TUNABLES=$GLIBC_TUNABLES" >&2
 fi
 echo "Median aus $repeats Läufen je Befehl: Wandzeit / CPU-Zeit (user+sys) in s, Spitzenspeicher in MB" >&2
-header='%-28s %5s | %-17s %-17s %-17s %-17s | %-11s %-11s\n'
+header='%-28s %5s | %-17s %-17s %-17s %-17s | %-11s %-11s | %s\n'
 # shellcheck disable=SC2059
-printf "$header" photo MP engine djpeg convert vips "eng/djpeg" "convert/eng"
+printf "$header" photo MP engine djpeg convert vips "eng/djpeg" "convert/eng" trials
 for photo in "${photos[@]}"; do
   name=$(basename "$photo")
   one=$work/one
@@ -138,14 +148,35 @@ for photo in "${photos[@]}"; do
   # shellcheck disable=SC2059
   printf "$header" "${name:0:28}" "$mp" "$(cell "$e_w" "$e_c" "$e_k")" "$(cell "$d_w" "$d_c" "$d_k")" \
     "$(cell "$c_w" "$c_c" "$c_k")" "$(cell "$v_w" "$v_c" "$v_k")" \
-    "$(ratio "$e_w" "$d_w")/$(ratio "$e_c" "$d_c")" "$(ratio "$c_w" "$e_w")/$(ratio "$c_c" "$e_c")"
+    "$(ratio "$e_w" "$d_w")/$(ratio "$e_c" "$d_c")" "$(ratio "$c_w" "$e_w")/$(ratio "$c_c" "$e_c")" \
+    "${trials[$photo]:-NA}"
   printf '%s\t%s\t%s' "$name" "$mp" "$bytes" >>"$table"
   for t in "$e_w $e_c $e_k" "$d_w $d_c $d_k" "$c_w $c_c $c_k" "$v_w $v_c $v_k"; do
     read -r tw tc tk <<<"$t"
     printf '\t%s\t%s\t%s' "$tw" "$tc" "$(mb "$tk")" >>"$table"
   done
-  printf '\t%s\n' "$engine_line" >>"$table"
+  printf '\t%s\t%s\n' "$engine_line" "${trials[$photo]:-NA}" >>"$table"
 done
+
+# --- start-up ------------------------------------------------------------------
+# startup CMD...: "wall_ms cpu_ms" of one start and end, the median wall time and
+# the mean user+system time of many runs.
+startup() {
+  hyperfine -N --warmup 5 --runs "$((repeats * 20))" --export-csv "$work/startup.csv" \
+    --prepare "rm -rf $work/empty/Komprimiert" "$*" >/dev/null 2>&1 || { echo "NA NA"; return; }
+  awk -F, 'NR == 2 { printf "%.1f %.1f\n", $4 * 1000, ($5 + $6) * 1000 }' "$work/startup.csv"
+}
+mkdir -p "$work/empty"
+printf 'P6\n1 1\n255\n\0\0\0' | cjpeg >"$work/tiny.jpg"
+read -r s_e_w s_e_c < <(startup "$batch" --jobs 1 "$work/empty")
+read -r s_d_w s_d_c < <(startup djpeg -dct float -outfile /dev/null "$work/tiny.jpg")
+read -r s_c_w s_c_c < <(startup "$convert_bin" "$work/tiny.jpg" -resize '1024x1024>' -define jpeg:extent=200kb "$work/convert.jpg")
+read -r s_v_w s_v_c < <(startup vipsthumbnail "$work/tiny.jpg" --size 1024 -o "$work/vips.jpg")
+# shellcheck disable=SC2059
+printf "$header" "Start (ms, nichts zu tun)" "" "$s_e_w/$s_e_c" "$s_d_w/$s_d_c" "$s_c_w/$s_c_c" "$s_v_w/$s_v_c" \
+  "$(ratio "$s_e_w" "$s_d_w")/$(ratio "$s_e_c" "$s_d_c")" "$(ratio "$s_c_w" "$s_e_w")/$(ratio "$s_c_c" "$s_e_c")" ""
+printf 'start-up_ms\t\t\t%s\t%s\t\t%s\t%s\t\t%s\t%s\t\t%s\t%s\t\t\t\n' "$s_e_w" "$s_e_c" "$s_d_w" "$s_d_c" \
+  "$s_c_w" "$s_c_c" "$s_v_w" "$s_v_c" >>"$table"
 
 # --- summary -------------------------------------------------------------------
 awk -F'\t' '
@@ -154,11 +185,12 @@ awk -F'\t' '
       t = arr[j]; arr[j] = arr[j - 1]; arr[j - 1] = t }
     return (n % 2) ? arr[(n + 1) / 2] : (arr[n / 2] + arr[n / 2 + 1]) / 2
   }
-  NR > 1 && $4 != "NA" && $7 != "NA" && $10 != "NA" {
+  NR > 1 && $1 != "start-up_ms" && $4 != "NA" && $7 != "NA" && $10 != "NA" {
     n++
     ew[n] = $4; ec[n] = $5; dw[n] = $7; dc[n] = $8; cw[n] = $10; cc[n] = $11; vw[n] = $13; vc[n] = $14
     edw[n] = $4 / $7; edc[n] = $5 / $8; cew[n] = $10 / $4; cec[n] = $11 / $5
     if ($6 > em) em = $6; if ($9 > dm) dm = $9; if ($12 > cm) cm = $12; if ($15 > vm) vm = $15
+    if ($17 != "NA") { tn++; ts += $17; if ($17 > tm) tm = $17 }
   }
   END {
     if (n == 0) { print "keine vollständigen Messungen"; exit }
@@ -170,5 +202,6 @@ awk -F'\t' '
     printf "convert/engine (Ziel >= 4): Wandzeit %.2f, CPU %.2f (Median der Quotienten je Datei %.2f / %.2f)\n",
       median(cw, n) / median(ew, n), median(cc, n) / median(ec, n), median(cew, n), median(cec, n)
     printf "höchster Spitzenspeicher (MB): engine %d  djpeg %d  convert %d  vips %d\n", em, dm, cm, vm
+    if (tn > 0) printf "Probekodierungen der Qualitätssuche je Foto: im Mittel %.2f, höchstens %d\n", ts / tn, tm
   }' "$table"
 echo "Tabelle: $table"
