@@ -8,6 +8,7 @@
 //   boxReduce        the reduction alone, on a decoded full-size picture
 //   encode/q90       one trial encoding of the reduced picture
 //   search/200kB     the whole quality search on the reduced picture
+//   walk/200kB       the same search one encoding per step, for comparison
 //   shrinkFile       the per-file shrink, file reading and writing included
 //
 //   build/bench/bench/engine_bench [--benchmark_filter=...] [PHOTO.jpg ...]
@@ -181,7 +182,23 @@ void search(benchmark::State& state, const Photo& photo)
     std::vector<std::uint8_t> out;
     fotoschlank::SearchResult result;
     for (auto _ : state) {
-        result = fotoschlank::searchQuality(kTarget, [&](int quality) {
+        result = fotoschlank::searchQuality(
+            kTarget,
+            [&photo](int quality, std::vector<std::uint8_t>& trial) {
+                fotoschlank::encodeJpeg(photo.reduced, quality, trial);
+            },
+            out);
+    }
+    state.counters["trials"] = double(result.trials.size());
+    state.counters["quality"] = result.quality;
+}
+
+void walk(benchmark::State& state, const Photo& photo)
+{
+    std::vector<std::uint8_t> out;
+    fotoschlank::SearchResult result;
+    for (auto _ : state) {
+        result = fotoschlank::searchQualityStepByStep(kTarget, [&](int quality) {
             fotoschlank::encodeJpeg(photo.reduced, quality, out);
             return static_cast<std::uint64_t>(out.size());
         });
@@ -221,6 +238,7 @@ int main(int argc, char** argv)
         {"boxReduce", reduce},
         {"encode/q90", encode},
         {"search/200kB", search},
+        {"walk/200kB", walk},
     };
     for (const auto& path : paths) {
         std::shared_ptr<Photo> photo;

@@ -1,9 +1,12 @@
 // Prints, per photo, how many encodings the quality search makes for the
-// picture the per-file shrink would encode (upright, within the pixel limit):
+// picture the per-file shrink would encode (upright, within the pixel limit),
+// against the step-by-step walk, and checks that both end at the same quality
+// with the same bytes:
 //
 //   build/bench/bench/quality_trials [--pixel N] [--kb N] PHOTO.jpg ...
 //
-// One line per photo, tab-separated: name, trials, quality.
+// One line per photo, tab-separated: name, trials, trials of the walk,
+// quality. Exits with 1 when a photo fails or the two searches differ.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -58,13 +61,25 @@ int main(int argc, char** argv)
             const fotoschlank::SourceBytes source = fotoschlank::readSource(photo);
             const fotoschlank::UprightPicture upright = fotoschlank::uprightWithinLimit(
                 fotoschlank::decodeSource(source.bytes, args.pixelLimit), source.bytes, args.pixelLimit);
-            std::vector<std::uint8_t> out;
-            const fotoschlank::SearchResult result =
-                fotoschlank::searchQuality(args.targetBytes, [&](int quality) {
+            std::vector<std::uint8_t> found;
+            const fotoschlank::SearchResult result = fotoschlank::searchQuality(
+                args.targetBytes,
+                [&upright](int quality, std::vector<std::uint8_t>& out) {
                     fotoschlank::encodeJpeg(upright.picture, quality, out);
-                    return static_cast<std::uint64_t>(out.size());
+                },
+                found);
+            std::vector<std::uint8_t> walked;
+            const fotoschlank::SearchResult walk =
+                fotoschlank::searchQualityStepByStep(args.targetBytes, [&](int quality) {
+                    fotoschlank::encodeJpeg(upright.picture, quality, walked);
+                    return static_cast<std::uint64_t>(walked.size());
                 });
-            std::printf("%s\t%zu\t%d\n", photo.c_str(), result.trials.size(), result.quality);
+            std::printf("%s\t%zu\t%zu\t%d\n", photo.c_str(), result.trials.size(), walk.trials.size(), result.quality);
+            if (result.quality != walk.quality || found != walked) {
+                std::fprintf(stderr, "%s: Qualität %d, Schritt für Schritt %d\n", photo.c_str(), result.quality,
+                             walk.quality);
+                status = 1;
+            }
         } catch (const std::exception& e) {
             std::fprintf(stderr, "%s: %s\n", photo.c_str(), e.what());
             status = 1;

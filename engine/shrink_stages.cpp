@@ -29,11 +29,10 @@ ReductionPlan planFor(std::optional<int> limit)
 int searchWithin(const Picture& picture, std::int64_t targetBytes, std::span<const std::uint8_t> exif,
                  std::vector<std::uint8_t>& buffer)
 {
-    return searchQuality(targetBytes,
-                         [&](int quality) {
-                             encodeJpeg(picture, quality, buffer, exif);
-                             return static_cast<std::uint64_t>(buffer.size());
-                         })
+    return searchQuality(
+               targetBytes,
+               [&picture, exif](int quality, std::vector<std::uint8_t>& out) { encodeJpeg(picture, quality, out, exif); },
+               buffer)
         .quality;
 }
 
