@@ -7,7 +7,7 @@
 # Each command runs BENCH_REPEATS times (default 3) per file; the table shows
 # the median wall time, the median CPU time (user+system) and the highest peak
 # resident memory, and for our tool the number of trial encodings of the
-# quality search. Every tool runs on one thread, as fotoschlank-batch --jobs 1
+# quality search against the step-by-step walk of the same rule. Every tool runs on one thread, as fotoschlank-batch --jobs 1
 # does. A last row times each tool's start and end on nothing to do: ours on
 # an empty folder, the others on a 1x1 JPEG (hyperfine, in ms). This
 # measures, it asserts nothing. The photos come from Debian's lomiri wallpaper packages, fetched into
@@ -112,13 +112,17 @@ mkdir -p "$results"
 table=$results/bench-$(date -u +%Y%m%dT%H%M%SZ).tsv
 printf 'photo\tMP\tbytes' >"$table"
 for tool in engine djpeg convert vips; do printf '\t%s_wall_s\t%s_cpu_s\t%s_MB' $tool $tool $tool >>"$table"; done
-printf '\tengine_result\tengine_trials\n' >>"$table"
+printf '\tengine_result\tengine_trials\twalk_trials\n' >>"$table"
 
-# Trial encodings of the quality search per photo, at the tool's defaults.
-declare -A trials=()
-while IFS=$'\t' read -r path count _; do
+# Trial encodings of the quality search per photo, at the tool's defaults,
+# and of the step-by-step walk that it must agree with.
+declare -A trials=() walked=()
+"$quality_trials" "${photos[@]}" >"$work/trials" ||
+  echo "WARNUNG: Qualitätssuche und schrittweiser Weg unterscheiden sich (siehe oben)" >&2
+while IFS=$'\t' read -r path count walk _; do
   trials[$path]=$count
-done < <("$quality_trials" "${photos[@]}")
+  walked[$path]=$walk
+done <"$work/trials"
 
 # Set only now: the build above runs with the system's defaults.
 if [ -n "${BENCH_GLIBC_TUNABLES:-}" ]; then
@@ -128,7 +132,7 @@ fi
 echo "Median aus $repeats Läufen je Befehl: Wandzeit / CPU-Zeit (user+sys) in s, Spitzenspeicher in MB" >&2
 header='%-28s %5s | %-17s %-17s %-17s %-17s | %-11s %-11s | %s\n'
 # shellcheck disable=SC2059
-printf "$header" photo MP engine djpeg convert vips "eng/djpeg" "convert/eng" trials
+printf "$header" photo MP engine djpeg convert vips "eng/djpeg" "convert/eng" "trials/walk"
 for photo in "${photos[@]}"; do
   name=$(basename "$photo")
   one=$work/one
@@ -149,13 +153,13 @@ for photo in "${photos[@]}"; do
   printf "$header" "${name:0:28}" "$mp" "$(cell "$e_w" "$e_c" "$e_k")" "$(cell "$d_w" "$d_c" "$d_k")" \
     "$(cell "$c_w" "$c_c" "$c_k")" "$(cell "$v_w" "$v_c" "$v_k")" \
     "$(ratio "$e_w" "$d_w")/$(ratio "$e_c" "$d_c")" "$(ratio "$c_w" "$e_w")/$(ratio "$c_c" "$e_c")" \
-    "${trials[$photo]:-NA}"
+    "${trials[$photo]:-NA}/${walked[$photo]:-NA}"
   printf '%s\t%s\t%s' "$name" "$mp" "$bytes" >>"$table"
   for t in "$e_w $e_c $e_k" "$d_w $d_c $d_k" "$c_w $c_c $c_k" "$v_w $v_c $v_k"; do
     read -r tw tc tk <<<"$t"
     printf '\t%s\t%s\t%s' "$tw" "$tc" "$(mb "$tk")" >>"$table"
   done
-  printf '\t%s\t%s\n' "$engine_line" "${trials[$photo]:-NA}" >>"$table"
+  printf '\t%s\t%s\t%s\n' "$engine_line" "${trials[$photo]:-NA}" "${walked[$photo]:-NA}" >>"$table"
 done
 
 # --- start-up ------------------------------------------------------------------
@@ -175,7 +179,7 @@ read -r s_v_w s_v_c < <(startup vipsthumbnail "$work/tiny.jpg" --size 1024 -o "$
 # shellcheck disable=SC2059
 printf "$header" "Start (ms, nichts zu tun)" "" "$s_e_w/$s_e_c" "$s_d_w/$s_d_c" "$s_c_w/$s_c_c" "$s_v_w/$s_v_c" \
   "$(ratio "$s_e_w" "$s_d_w")/$(ratio "$s_e_c" "$s_d_c")" "$(ratio "$s_c_w" "$s_e_w")/$(ratio "$s_c_c" "$s_e_c")" ""
-printf 'start-up_ms\t\t\t%s\t%s\t\t%s\t%s\t\t%s\t%s\t\t%s\t%s\t\t\t\n' "$s_e_w" "$s_e_c" "$s_d_w" "$s_d_c" \
+printf 'start-up_ms\t\t\t%s\t%s\t\t%s\t%s\t\t%s\t%s\t\t%s\t%s\t\t\t\t\n' "$s_e_w" "$s_e_c" "$s_d_w" "$s_d_c" \
   "$s_c_w" "$s_c_c" "$s_v_w" "$s_v_c" >>"$table"
 
 # --- summary -------------------------------------------------------------------
@@ -190,7 +194,7 @@ awk -F'\t' '
     ew[n] = $4; ec[n] = $5; dw[n] = $7; dc[n] = $8; cw[n] = $10; cc[n] = $11; vw[n] = $13; vc[n] = $14
     edw[n] = $4 / $7; edc[n] = $5 / $8; cew[n] = $10 / $4; cec[n] = $11 / $5
     if ($6 > em) em = $6; if ($9 > dm) dm = $9; if ($12 > cm) cm = $12; if ($15 > vm) vm = $15
-    if ($17 != "NA") { tn++; ts += $17; if ($17 > tm) tm = $17 }
+    if ($17 != "NA") { tn++; ts += $17; tw += $18; if ($17 > tm) tm = $17; if ($18 > wm) wm = $18 }
   }
   END {
     if (n == 0) { print "keine vollständigen Messungen"; exit }
@@ -202,6 +206,6 @@ awk -F'\t' '
     printf "convert/engine (Ziel >= 4): Wandzeit %.2f, CPU %.2f (Median der Quotienten je Datei %.2f / %.2f)\n",
       median(cw, n) / median(ew, n), median(cc, n) / median(ec, n), median(cew, n), median(cec, n)
     printf "höchster Spitzenspeicher (MB): engine %d  djpeg %d  convert %d  vips %d\n", em, dm, cm, vm
-    if (tn > 0) printf "Probekodierungen der Qualitätssuche je Foto: im Mittel %.2f, höchstens %d\n", ts / tn, tm
+    if (tn > 0) printf "Probekodierungen der Qualitätssuche je Foto: im Mittel %.2f, höchstens %d (schrittweise %.2f, höchstens %d)\n", ts / tn, tm, tw / tn, wm
   }' "$table"
 echo "Tabelle: $table"
