@@ -8,6 +8,7 @@
 #include <QLocale>
 
 #include "listing/native_path.h"
+#include "listing/natural_order.h"
 #include "platform/folder_entries.h"
 #include "platform/paths.h"
 
@@ -15,16 +16,25 @@ namespace fotoschlank {
 
 void sortShellItems(QList<ShellItem>& items)
 {
+    const auto sortBy = [&items](const auto& compare) {
+        std::stable_sort(items.begin(), items.end(), [&compare](const ShellItem& a, const ShellItem& b) {
+            if (a.isFolder != b.isFolder)
+                return a.isFolder;
+            return compare(a.displayName, b.displayName) < 0;
+        });
+    };
+    // The collator's data is loaded only for names that need it.
+    if (std::all_of(items.cbegin(), items.cend(),
+                    [](const ShellItem& item) { return orderableWithoutCollator(item.displayName); })) {
+        sortBy(compareNaturally);
+        return;
+    }
     // A fixed German collator: the "C" locale of a bare environment would
     // ignore the numeric mode and compare code points.
     QCollator collator{QLocale(QLocale::German, QLocale::Germany)};
     collator.setNumericMode(true);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(items.begin(), items.end(), [&collator](const ShellItem& a, const ShellItem& b) {
-        if (a.isFolder != b.isFolder)
-            return a.isFolder;
-        return collator.compare(a.displayName, b.displayName) < 0;
-    });
+    sortBy([&collator](const QString& a, const QString& b) { return collator.compare(a, b); });
 }
 
 QList<ShellItem> listFileSystemFolder(const QString& path, bool* ok)
