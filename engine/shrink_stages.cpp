@@ -31,7 +31,9 @@ int searchWithin(const Picture& picture, std::int64_t targetBytes, std::span<con
 {
     return searchQuality(
                targetBytes,
-               [&picture, exif](int quality, std::vector<std::uint8_t>& out) { encodeJpeg(picture, quality, out, exif); },
+               [&picture, exif](int quality, std::vector<std::uint8_t>& out) {
+                   encodeJpeg(picture, quality, out, exif);
+               },
                buffer)
         .quality;
 }
