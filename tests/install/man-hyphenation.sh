@@ -6,13 +6,17 @@
 # checks each word that a line end hyphenates: no split inside a letter group
 # that German keeps together (ch, ck, sch, ei, ie, eu, au, äu, ai, qu), and no
 # single consonant moved away from the vowel that follows it ("verklein-ert"),
-# except at the joints of the compound words below.
+# except at the joints of the compound words below. groff takes an umlaut
+# for the end of a word, so a word that begins with one may need "\%" in the
+# page ("\%übergangen"; it would break as "überg-angen").
 set -euo pipefail
 export LC_ALL=C.UTF-8
 joints=" Standard|ausgabe Standardfehler|ausgabe Ordner|ansicht Unter|ordner dar|auf "
 vowels=aeiouäöüy
 failures=0
 checked=0
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
 
 check() {  # page width left right
   local left=${3,,} right=${4,,}
@@ -39,23 +43,20 @@ for page in "$@"; do
   # pattern file would be one).
   warnings=$(groff -K utf8 -Tutf8 -mandoc -ww -z "$page" 2>&1) || { echo "FEHLER: groff scheitert an $page" >&2; exit 1; }
   [ -z "$warnings" ] || { echo "FEHLER: groff warnt bei $page: $warnings" >&2; exit 1; }
+  # Each break as "WIDTH LEFT RIGHT": groff marks its own hyphenation with
+  # U+2010, while a hyphen of the text stays "-".
   for width in $(seq 30 100); do
-    left=""
-    while IFS= read -r line; do
-      if [ -n "$left" ]; then
-        read -r right _ <<<"$line"
-        check "$(basename "$page")" "$width" "$left" "$right"
-        left=""
-      fi
-      # groff marks its own hyphenation with U+2010; a hyphen of the text stays "-".
-      if [[ $line == *‐ ]]; then
-        left=${line%‐}
-        left=${left##* }
-      fi
-    done < <(groff -K utf8 -Tutf8 -mandoc -rLL="${width}n" -P-c -P-b -P-u "$page" 2>/dev/null)
-  done
+    groff -K utf8 -Tutf8 -mandoc -rLL="${width}n" -P-c -P-b -P-u "$page" 2>/dev/null |
+      awk -v width="$width" '
+        left != "" { print width, left, $1; left = "" }
+        /\xe2\x80\x90$/ { left = $NF; sub(/\xe2\x80\x90$/, "", left) }'
+  done >"$scratch/breaks"
+  # One check for each different break, at the first width that shows it.
+  while read -r width left right; do
+    check "$(basename "$page")" "$width" "$left" "$right"
+  done < <(sort -k2,3 -u "$scratch/breaks")
 done
 
 [ "$checked" -gt 0 ] || { echo "FEHLER: keine einzige Trennung geprüft" >&2; exit 1; }
 [ "$failures" -eq 0 ] || { echo "$failures falsche Trennungen" >&2; exit 1; }
-echo "$checked Trennungen in Ordnung"
+echo "$checked verschiedene Trennungen in Ordnung"
