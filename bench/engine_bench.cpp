@@ -31,6 +31,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "engine/atomic_file.h"
 #include "engine/downscale.h"
 #include "engine/fit_to_limit.h"
 #include "engine/jpeg_decode.h"
@@ -210,9 +211,14 @@ void walk(benchmark::State& state, const Photo& photo)
 void shrinkWhole(benchmark::State& state, const Photo& photo, const fs::path& scratch)
 {
     const fotoschlank::Settings settings{kLimit, kTarget};
-    const std::string target = (scratch / ("klein_" + photo.path.filename().string())).string();
+    const auto folder = fotoschlank::OutputFolder::open(scratch.string());
+    if (!folder) {
+        state.SkipWithError("the scratch folder cannot be opened");
+        return;
+    }
+    const std::string name = "klein_" + photo.path.filename().string();
     for (auto _ : state)
-        benchmark::DoNotOptimize(fotoschlank::shrinkFile(photo.path.string(), target, settings));
+        benchmark::DoNotOptimize(fotoschlank::shrinkFile(photo.path.string(), *folder, name, settings));
 }
 
 }  // namespace

@@ -104,8 +104,7 @@ ExitCode runBatch(const Options& options)
 
     JobCallbacks callbacks;
     callbacks.work = [&](std::size_t i) {
-        outcomes[i] = shrinkOne(sourcePathOf(folder, names[i]), *outputFolder,
-                                ExtractFileName(outputPathOf(targetFolder, names[i])), settings);
+        outcomes[i] = shrinkOne(sourcePathOf(folder, names[i]), *outputFolder, outputNameOf(names[i]), settings);
     };
     // A reader that has gone (`| head -1`) cuts the report, not the run.
     bool reportCut = false;

@@ -1,65 +1,48 @@
 #include "engine/shrink.h"
 
 #include <optional>
-#include <vector>
+#include <utility>
 
 #include "engine/shrink_stages.h"
 
 namespace fotoschlank {
 
-namespace {
-
-// The steps of both forms; `copy` and `save` put the output in its place.
-template <typename Copy, typename Save>
-ShrinkResult shrink(const std::string& source, const Settings& settings, Copy copy, Save save)
+ShrinkResult shrinkFile(const std::string& source, const OutputFolder& folder, const std::string& name,
+                        ShrinkSettings& settings)
 {
-    if (measureSource(source) <= settings.targetBytes)
-        return copiedResult(copy());
+    // Measured before the target is read, as two statements: the operands of
+    // a comparison come in no fixed order.
+    const std::int64_t length = measureSource(source);
+    const std::int64_t copyTarget = settings.targetBytes();
+    const MetadataMode metadata = settings.metadata();
+    if (length <= copyTarget) {
+        if (metadata == MetadataMode::None)
+            return copiedResult(copySource(source, folder, name));
+        return copiedResult(copyWithMetadata(source, folder, name, metadata, copyTarget));
+    }
 
     UprightPicture upright;
     unsigned permissions = 0;
     std::optional<FileTime> modified;
     {
+        // The source's bytes are given up before the encoding needs memory.
         const SourceBytes read = readSource(source);
         permissions = read.permissions;
         // An output that keeps when the photo was taken keeps its file's time too.
-        if (settings.metadata != MetadataMode::None)
+        if (metadata != MetadataMode::None)
             modified = read.modified;
-        upright = uprightWithinLimit(decodeSource(read.bytes, settings.pixelLimit), read.bytes, settings.pixelLimit);
+        DecodedJpeg decoded = decodeSource(read.bytes, settings.earlyPixelLimit());
+        upright = uprightWithinLimit(std::move(decoded), read.bytes, settings.pixelLimit());
     }
-    return reencodedResult(upright, save(upright, permissions, modified));
-}
-
-}  // namespace
-
-ShrinkResult shrinkFile(const std::string& source, const std::string& target, const Settings& settings)
-{
-    return shrink(
-        source, settings,
-        [&] {
-            if (settings.metadata == MetadataMode::None)
-                return SavedCopy{copySource(source, target)};
-            return copyWithMetadata(source, target, settings.metadata, settings.targetBytes);
-        },
-        [&](const UprightPicture& upright, unsigned permissions, std::optional<FileTime> modified) {
-            return saveWithinTarget(upright, settings.targetBytes, settings.metadata, target, permissions, modified);
-        });
+    return reencodedResult(
+        upright, saveWithinTarget(upright, settings.targetBytes(), metadata, folder, name, permissions, modified));
 }
 
 ShrinkResult shrinkFile(const std::string& source, const OutputFolder& folder, const std::string& name,
                         const Settings& settings)
 {
-    return shrink(
-        source, settings,
-        [&] {
-            if (settings.metadata == MetadataMode::None)
-                return SavedCopy{copySource(source, folder, name)};
-            return copyWithMetadata(source, folder, name, settings.metadata, settings.targetBytes);
-        },
-        [&](const UprightPicture& upright, unsigned permissions, std::optional<FileTime> modified) {
-            return saveWithinTarget(upright, settings.targetBytes, settings.metadata, folder, name, permissions,
-                                    modified);
-        });
+    FixedSettings fixed(settings);
+    return shrinkFile(source, folder, name, fixed);
 }
 
 }  // namespace fotoschlank

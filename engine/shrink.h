@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/exif_filter.h"
@@ -23,6 +24,40 @@ struct Settings {
     MetadataMode metadata = MetadataMode::None;
 };
 
+// The two numbers of one file, asked for at the points where the shrink
+// needs them, in this order: the size target after the source was measured,
+// a first look at the pixel limit before decoding, the pixel limit after
+// decoding, the size target again before the quality search. A caller whose
+// numbers may change during a run (the window's fields) answers with the
+// value of that moment, and its reading errors arise at those points.
+class ShrinkSettings {
+public:
+    virtual ~ShrinkSettings() = default;
+
+    virtual std::int64_t targetBytes() = 0;
+    // To reduce the rows as they arrive; nothing when the limit cannot be
+    // read now (the reading after decoding then reports why).
+    virtual std::optional<int> earlyPixelLimit() = 0;
+    virtual int pixelLimit() = 0;
+
+    // Not read at any point: the same for the whole run.
+    virtual MetadataMode metadata() const { return MetadataMode::None; }
+};
+
+// The same numbers at every reading.
+class FixedSettings final : public ShrinkSettings {
+public:
+    explicit FixedSettings(const Settings& settings) : settings_(settings) {}
+
+    std::int64_t targetBytes() override { return settings_.targetBytes; }
+    std::optional<int> earlyPixelLimit() override { return settings_.pixelLimit; }
+    int pixelLimit() override { return settings_.pixelLimit; }
+    MetadataMode metadata() const override { return settings_.metadata; }
+
+private:
+    Settings settings_;
+};
+
 struct ShrinkResult {
     bool reencoded = false;   // false: the source was copied byte for byte
     int quality = 0;          // quality of the written encoding; 0 for a copy
@@ -33,14 +68,17 @@ struct ShrinkResult {
     bool metadataDropped = false;  // the Exif asked for was left out for lack of room
 };
 
-// Throws the exceptions of runtime/errors.h with their German messages:
-// ECopyError for a copy that could not be made, EPixelLimitError for a pixel
-// limit below 1 (only when the file is re-encoded, after decoding it).
-ShrinkResult shrinkFile(const std::string& source, const std::string& target, const Settings& settings);
+// Writes the output file `name` in an output folder that was opened once for
+// a whole run (engine/atomic_file.h), so that the folder cannot be swapped
+// while the run writes into it. Throws the exceptions of runtime/errors.h
+// with their German messages, among them whatever the settings throw at
+// their readings: ECopyError for a copy that could not be made,
+// EPixelLimitError for a pixel limit below 1 (only when the file is
+// re-encoded, after decoding it).
+ShrinkResult shrinkFile(const std::string& source, const OutputFolder& folder, const std::string& name,
+                        ShrinkSettings& settings);
 
-// The same, writing `name` in an output folder that was opened once for a
-// whole run (engine/atomic_file.h), so that the folder cannot be swapped
-// while the run writes into it.
+// The same with fixed numbers.
 ShrinkResult shrinkFile(const std::string& source, const OutputFolder& folder, const std::string& name,
                         const Settings& settings);
 

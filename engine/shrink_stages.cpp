@@ -71,15 +71,6 @@ std::int64_t measureSource(const std::string& source)
     return static_cast<std::int64_t>(measureSourceFile(source));
 }
 
-std::uint64_t copySource(const std::string& source, const std::string& target)
-{
-    try {
-        return copyFileAtomically(source, target);
-    } catch (const Error& e) {
-        throw ECopyError(e.what());
-    }
-}
-
 std::uint64_t copySource(const std::string& source, const OutputFolder& folder, const std::string& name)
 {
     try {
@@ -89,11 +80,8 @@ std::uint64_t copySource(const std::string& source, const OutputFolder& folder, 
     }
 }
 
-namespace {
-
-// `write(bytes, permissions, modified)` puts the copy in its place.
-template <typename Write>
-SavedCopy copyWithMetadataTo(const std::string& source, MetadataMode mode, std::int64_t targetBytes, Write write)
+SavedCopy copyWithMetadata(const std::string& source, const OutputFolder& folder, const std::string& name,
+                           MetadataMode mode, std::int64_t targetBytes)
 {
     try {
         const SourceBytes read = readSource(source);
@@ -110,32 +98,12 @@ SavedCopy copyWithMetadataTo(const std::string& source, MetadataMode mode, std::
                 read.bytes, [](std::span<const std::uint8_t>, PictureSize) { return std::vector<std::uint8_t>{}; });
             copy.metadataDropped = true;
         }
-        write(bytes, read.permissions, read.modified);
+        writeFileAtomically(folder, name, bytes.data(), bytes.size(), read.permissions, read.modified);
         copy.bytes = bytes.size();
         return copy;
     } catch (const Error& e) {
         throw ECopyError(e.what());
     }
-}
-
-}  // namespace
-
-SavedCopy copyWithMetadata(const std::string& source, const std::string& target, MetadataMode mode,
-                           std::int64_t targetBytes)
-{
-    return copyWithMetadataTo(source, mode, targetBytes,
-                              [&](const std::vector<std::uint8_t>& bytes, unsigned p, FileTime modified) {
-                                  writeFileAtomically(target, bytes.data(), bytes.size(), p, modified);
-                              });
-}
-
-SavedCopy copyWithMetadata(const std::string& source, const OutputFolder& folder, const std::string& name,
-                           MetadataMode mode, std::int64_t targetBytes)
-{
-    return copyWithMetadataTo(source, mode, targetBytes,
-                              [&](const std::vector<std::uint8_t>& bytes, unsigned p, FileTime modified) {
-                                  writeFileAtomically(folder, name, bytes.data(), bytes.size(), p, modified);
-                              });
 }
 
 SourceBytes readSource(const std::string& source)
@@ -167,15 +135,6 @@ UprightPicture uprightWithinLimit(DecodedJpeg decoded, const std::vector<std::ui
     result.picture = decoded.reduced ? orient(std::move(decoded.picture), decoded.orientation)
                                      : AendereBildGroesse(std::move(decoded.picture), decoded.orientation, limit);
     return result;
-}
-
-SavedEncoding saveWithinTarget(const UprightPicture& upright, std::int64_t targetBytes, MetadataMode metadata,
-                               const std::string& target, unsigned permissions, std::optional<FileTime> modified)
-{
-    std::vector<std::uint8_t> buffer;
-    const SavedEncoding saved = encodeWithinTarget(upright, targetBytes, metadata, buffer);
-    writeFileAtomically(target, buffer.data(), buffer.size(), permissions, modified);
-    return saved;
 }
 
 SavedEncoding saveWithinTarget(const UprightPicture& upright, std::int64_t targetBytes, MetadataMode metadata,

@@ -1,5 +1,5 @@
-// The stages of shrinking one file, over numbers and paths. shrinkFile puts
-// them together for the tool; the window's run reads its fields between them.
+// The stages of shrinking one file, over numbers, a source path and an output
+// name in an open output folder. shrinkFile puts them together.
 #pragma once
 
 #include <cstdint>
@@ -23,11 +23,9 @@ class OutputFolder;
 // source that is no regular file.
 std::int64_t measureSource(const std::string& source);
 
-// A byte copy of the source at `target`, which appears complete or not at all,
-// with the source's permission bits. Throws ECopyError with the reason.
-// Returns the number of bytes copied. The second form writes `name` in an
-// output folder opened beforehand.
-std::uint64_t copySource(const std::string& source, const std::string& target);
+// A byte copy of the source at `name` in the folder, which appears complete
+// or not at all, with the source's permission bits. Throws ECopyError with
+// the reason. Returns the number of bytes copied.
 std::uint64_t copySource(const std::string& source, const OutputFolder& folder, const std::string& name);
 
 struct SavedCopy {
@@ -40,8 +38,6 @@ struct SavedCopy {
 // that `mode` keeps (engine/jpeg_markers.h), written as `name` with the
 // source's permission bits and modification time. When that Exif takes the file above
 // `targetBytes`, the copy goes without it. Throws ECopyError with the reason.
-SavedCopy copyWithMetadata(const std::string& source, const std::string& target, MetadataMode mode,
-                           std::int64_t targetBytes);
 SavedCopy copyWithMetadata(const std::string& source, const OutputFolder& folder, const std::string& name,
                            MetadataMode mode, std::int64_t targetBytes);
 
@@ -78,14 +74,11 @@ struct SavedEncoding {
 };
 
 // Encodes at falling quality until the encoding is below `targetBytes` (or
-// quality 1 is reached) and writes it to `target`, complete or not at all,
+// quality 1 is reached) and writes it to `name` in the folder, complete or not at all,
 // with the source's permission bits (and its modification time, when
 // given). The Exif that `metadata` keeps of the source's is part of every
 // trial; when even quality 1 misses the target with it, the search is made
 // again without it.
-SavedEncoding saveWithinTarget(const UprightPicture& upright, std::int64_t targetBytes, MetadataMode metadata,
-                               const std::string& target, unsigned permissions,
-                               std::optional<FileTime> modified = std::nullopt);
 SavedEncoding saveWithinTarget(const UprightPicture& upright, std::int64_t targetBytes, MetadataMode metadata,
                                const OutputFolder& folder, const std::string& name, unsigned permissions,
                                std::optional<FileTime> modified = std::nullopt);

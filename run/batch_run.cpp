@@ -98,7 +98,7 @@ void BatchRun::BuSchreibeJPGinListboxClick()
         const std::string name = window_.jpegListItem(i);
         // Every failure, a copy that could not be written among them, ends
         // the run with the error box.
-        engine_.shrink(sourcePathOf(Ordner, name), outputPathOf(ZielOrdner, name), window_.fieldTexts());
+        engine_.shrink(sourcePathOf(Ordner, name), outputNameOf(name), window_.fieldTexts());
     }
 
     window_.setStatusCaption("Fertig!");

@@ -2,9 +2,9 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "engine/atomic_file.h"
-#include "platform/paths.h"
 #include "runtime/force_directories.h"
 
 namespace fotoschlank {
@@ -25,12 +25,10 @@ RunEngine realRunEngine()
         (*folder)->removeAbandonedTemporaries();
         return true;
     };
-    engine.shrink = [folder](const std::string& Quelle, const std::string& Ziel, const FieldTexts& fields) {
-        // Ziel is ZielOrdner + "/" + "klein_" + name: within the open folder.
-        const auto slash = Ziel.rfind(platform::kPathSeparator);
-        if (*folder && slash == (*folder)->path().size() && Ziel.compare(0, slash, (*folder)->path()) == 0)
-            return VerkleinereDatei(Quelle, **folder, Ziel.substr(slash + 1), fields);
-        return VerkleinereDatei(Quelle, Ziel, fields);
+    engine.shrink = [folder](const std::string& Quelle, const std::string& name, const FieldTexts& fields) {
+        if (!*folder)
+            throw std::logic_error("no output folder is open");  // the run opens it before the first file
+        return VerkleinereDatei(Quelle, **folder, name, fields);
     };
     return engine;
 }

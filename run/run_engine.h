@@ -1,5 +1,5 @@
-// The two engine calls the batch run makes, as replaceable functions so that
-// the run's order of steps can be tested without decoding a single picture.
+// The engine calls the batch run makes, as replaceable functions so that the
+// run's order of steps can be tested without decoding a single picture.
 #pragma once
 
 #include <functional>
@@ -10,7 +10,9 @@
 namespace fotoschlank {
 
 struct RunEngine {
-    std::function<ShrinkResult(const std::string& Quelle, const std::string& Ziel, const FieldTexts& fields)> shrink;
+    // Shrinks Quelle into the output file `name` ("klein_" + the listed name)
+    // of the output folder that openOutputFolder opened for this run.
+    std::function<ShrinkResult(const std::string& Quelle, const std::string& name, const FieldTexts& fields)> shrink;
     std::function<bool(const std::string& path)> forceDirectories;
     // Opens the created output folder for the run. False when it cannot be
     // opened or resolves to the run's own folder (a "Komprimiert" link to
@@ -19,8 +21,8 @@ struct RunEngine {
 };
 
 // The window's VerkleinereDatei and the run-time's ForceDirectories. The
-// output folder is opened once per run, and every Ziel in it is written
-// relative to the open folder, so that it cannot be swapped during the run.
+// output folder is opened once per run, and every output is written relative
+// to the open folder, so that it cannot be swapped during the run.
 RunEngine realRunEngine();
 
 }  // namespace fotoschlank

@@ -1,8 +1,9 @@
-// The window's per-file shrink: the engine's stages, with the two number
-// fields read as texts at their reading points in between.
+// The window's per-file shrink: the engine's one per-file shrink, with the two
+// number fields read as texts at its reading points.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/shrink.h"
@@ -20,15 +21,27 @@ struct FieldTexts {
     std::function<std::string()> sizeTargetKb;  // EditDateiGroesse, default "200"
 };
 
-// Converts each reading with StrToInt (EConvertError for a text that is no
-// integer); the size target counts in units of 1000 bytes. The pixel limit is
-// also looked at once before decoding, to reduce the rows as they arrive; an
-// invalid text there is only reported at the reading after decoding, and a
-// limit below 1 fails the file there with EPixelLimitError. Every other
-// failure is the engine's (ECopyError for a copy that could not be made).
-ShrinkResult VerkleinereDatei(const std::string& Quelle, const std::string& Ziel, const FieldTexts& fields);
+// The engine's settings read from the fields: each reading converts the
+// text with StrToInt (EConvertError for a text that is no integer); the size
+// target counts in units of 1000 bytes. The pixel limit is also looked at
+// once before decoding, to reduce the rows as they arrive; an invalid text
+// there is only reported at the reading after decoding.
+class FieldSettings final : public ShrinkSettings {
+public:
+    explicit FieldSettings(const FieldTexts& fields) : fields_(fields) {}
 
-// The same, writing `name` in the output folder the run opened once.
+    std::int64_t targetBytes() override;
+    std::optional<int> earlyPixelLimit() override;
+    int pixelLimit() override;
+
+private:
+    const FieldTexts& fields_;
+};
+
+// Writes `name` in the output folder the run opened once. A limit below 1
+// fails the file after decoding with EPixelLimitError. Every other failure
+// is the engine's (ECopyError for a copy that could not be made) or the
+// fields' EConvertError.
 ShrinkResult VerkleinereDatei(const std::string& Quelle, const OutputFolder& folder, const std::string& name,
                               const FieldTexts& fields);
 

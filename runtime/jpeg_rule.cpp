@@ -35,9 +35,14 @@ std::string sourcePathOf(std::string_view ordner, std::string_view name)
     return std::string(ordner) + platform::kPathSeparator + std::string(name);
 }
 
+std::string outputNameOf(std::string_view name)
+{
+    return "klein_" + std::string(name);
+}
+
 std::string outputPathOf(std::string_view zielOrdner, std::string_view name)
 {
-    return std::string(zielOrdner) + platform::kPathSeparator + "klein_" + std::string(name);
+    return std::string(zielOrdner) + platform::kPathSeparator + outputNameOf(name);
 }
 
 }  // namespace fotoschlank

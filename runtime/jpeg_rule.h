@@ -25,7 +25,11 @@ std::string targetFolderOf(std::string_view ordner);
 // Ordner + "/" + name
 std::string sourcePathOf(std::string_view ordner, std::string_view name);
 
-// ZielOrdner + "/" + "klein_" + name
+// "klein_" + name: the output file's name in the output folder.
+std::string outputNameOf(std::string_view name);
+
+// ZielOrdner + "/" + "klein_" + name, for what needs the output as a path
+// (the clean-up after a stop, messages).
 std::string outputPathOf(std::string_view zielOrdner, std::string_view name);
 
 }  // namespace fotoschlank

@@ -14,11 +14,19 @@
 #include "engine/jpeg_decode.h"
 #include "engine/jpeg_encode.h"
 #include "runtime/errors.h"
+#include "tests/support/output_place.h"
 #include "tests/support/same_bytes.h"
 #include "tests/support/test_support.h"
 
 namespace fotoschlank {
 namespace {
+
+// One file into the folder of `target`, opened beforehand as a run opens it.
+ShrinkResult shrinkTo(const std::string& source, const std::string& target, const Settings& settings)
+{
+    const test::OutputPlace out = test::outputPlaceOf(target);
+    return shrinkFile(source, out.folder, out.name, settings);
+}
 
 // The markers of a JPEG file up to its first scan.
 std::vector<int> markersOf(const std::vector<std::uint8_t>& jpeg)
@@ -52,12 +60,12 @@ TEST(ShrinkFile_Decision, CopiesUpToTheTargetAndReencodesOneByteMore)
     bytes.push_back(0);
     test::writeBytes(dir.file("over.jpg"), bytes);
 
-    const ShrinkResult copied = shrinkFile(dir.file("exact.jpg"), dir.file("klein_exact.jpg"), Settings{1024, 6000});
+    const ShrinkResult copied = shrinkTo(dir.file("exact.jpg"), dir.file("klein_exact.jpg"), Settings{1024, 6000});
     EXPECT_FALSE(copied.reencoded);
     EXPECT_EQ(copied.bytes, 6000u);
     EXPECT_TRUE(test::sameBytes(test::readBytes(dir.file("klein_exact.jpg")), test::readBytes(dir.file("exact.jpg"))));
 
-    const ShrinkResult shrunk = shrinkFile(dir.file("over.jpg"), dir.file("klein_over.jpg"), Settings{1024, 6000});
+    const ShrinkResult shrunk = shrinkTo(dir.file("over.jpg"), dir.file("klein_over.jpg"), Settings{1024, 6000});
     EXPECT_TRUE(shrunk.reencoded);
     const auto out = test::readBytes(dir.file("klein_over.jpg"));
     EXPECT_EQ(shrunk.bytes, out.size());
@@ -75,7 +83,7 @@ TEST(ShrinkFile_Output, GreyAndProgressiveBecomeThreeComponentBaseline)
                           "edge/pil_hopper_gray.jpg", "edge/jd_ycck.jpg"}) {
         SCOPED_TRACE(f);
         const std::string out = dir.file("klein.jpg");
-        const ShrinkResult r = shrinkFile(test::testdata(f), out, Settings{100, 1000});
+        const ShrinkResult r = shrinkTo(test::testdata(f), out, Settings{100, 1000});
         EXPECT_TRUE(r.reencoded);
         const auto bytes = test::readBytes(out);
         expectCleanBaseline(bytes);
@@ -89,7 +97,7 @@ TEST(ShrinkFile_Output, MeetsTheTargetAtTheLimitSize)
 {
     test::TempFolder dir;
     const ShrinkResult r =
-        shrinkFile(test::testdata("edge/eo_Landscape_1.jpg"), dir.file("klein.jpg"), Settings{640, 40000});
+        shrinkTo(test::testdata("edge/eo_Landscape_1.jpg"), dir.file("klein.jpg"), Settings{640, 40000});
     ASSERT_TRUE(r.reencoded);
     EXPECT_EQ(r.width, 640);
     EXPECT_EQ(r.height, 426);
@@ -105,8 +113,7 @@ TEST(ShrinkFile_Orientation, EveryOrientationComesOutUpright)
     for (const std::string kind : {"Landscape", "Portrait"}) {
         auto shrink = [&](int n) {
             const std::string out = dir.file("klein_" + std::to_string(n) + ".jpg");
-            shrinkFile(test::testdata("edge/eo_" + kind + "_" + std::to_string(n) + ".jpg"), out,
-                       Settings{600, 100000});
+            shrinkTo(test::testdata("edge/eo_" + kind + "_" + std::to_string(n) + ".jpg"), out, Settings{600, 100000});
             const auto bytes = test::readBytes(out);
             return decodeJpeg(bytes.data(), bytes.size()).picture;
         };
@@ -133,23 +140,119 @@ TEST(ShrinkFile_Errors, TextsOfEveryFailure)
     const std::string ziel = dir.file("klein.jpg");
 
     EXPECT_EQ(test::messageOf<EInOutError>([&] {
-                  shrinkFile(dir.file("fehlt.jpg"), ziel, {1024, 200000});
+                  shrinkTo(dir.file("fehlt.jpg"), ziel, {1024, 200000});
               }),
               "Datei nicht gefunden");
     EXPECT_EQ(test::messageOf<EInOutError>([&] {
-                  shrinkFile(dir.file("Urlaub.jpg"), ziel, {1024, 200000});
+                  shrinkTo(dir.file("Urlaub.jpg"), ziel, {1024, 200000});
               }),
               "Dateizugriff verweigert");
-    EXPECT_EQ(test::messageOf<EJPEG>([&] { shrinkFile(dir.file("text.jpg"), ziel, {1024, 0}); }), "JPEG-Fehler #53");
+    EXPECT_EQ(test::messageOf<EJPEG>([&] { shrinkTo(dir.file("text.jpg"), ziel, {1024, 0}); }), "JPEG-Fehler #53");
     // The limit is looked at after decoding: a broken file reports its JPEG error first.
-    EXPECT_EQ(test::messageOf<EJPEG>([&] { shrinkFile(broken, ziel, {0, 0}); }).rfind("JPEG-Fehler #", 0), 0u);
-    const std::string missingFolder = dir.file("Komprimiert/klein.jpg");
-    EXPECT_EQ(test::messageOf<EFCreateError>([&] {
-                  shrinkFile(photo, missingFolder, {1024, 1000});
-              }),
-              "Datei \"" + missingFolder +
-                  "\" kann nicht erstellt werden. Das System kann den angegebenen Pfad nicht finden");
+    EXPECT_EQ(test::messageOf<EJPEG>([&] { shrinkTo(broken, ziel, {0, 0}); }).rfind("JPEG-Fehler #", 0), 0u);
+    // The output folder went away after the run had opened it: the system's reason follows.
+    const test::OutputPlace gone = test::inVanishedFolder(dir, "klein.jpg");
+    const std::string cannotCreate = "Datei \"" + dir.file("Komprimiert/klein.jpg") + "\" kann nicht erstellt werden. ";
+    const std::string message = test::messageOf<EFCreateError>([&] {
+        shrinkFile(photo, gone.folder, gone.name, Settings{1024, 1000});
+    });
+    EXPECT_EQ(message.rfind(cannotCreate, 0), 0u) << message;
+    EXPECT_GT(message.size(), cannotCreate.size()) << message;
     EXPECT_FALSE(test::exists(ziel));  // none of the failures left an output
+}
+
+// Records each reading of the numbers; throws at the reading named `failAt`.
+class RecordingSettings final : public ShrinkSettings {
+public:
+    RecordingSettings(Settings numbers, std::string failAt) : numbers_(numbers), failAt_(std::move(failAt)) {}
+
+    std::int64_t targetBytes() override
+    {
+        read("target");
+        return numbers_.targetBytes;
+    }
+    std::optional<int> earlyPixelLimit() override
+    {
+        read("early");
+        return numbers_.pixelLimit;
+    }
+    int pixelLimit() override
+    {
+        read("limit");
+        return numbers_.pixelLimit;
+    }
+
+    std::vector<std::string> reads;
+
+private:
+    void read(const std::string& what)
+    {
+        reads.push_back(what);
+        if (what + std::to_string(reads.size()) == failAt_)
+            throw EConvertError("'" + failAt_ + "' ist kein gültiger Integerwert");
+    }
+
+    Settings numbers_;
+    std::string failAt_;
+};
+
+TEST(ShrinkFile_Settings, AreReadAtTheirPointsInOrderAndTheirErrorsPassUnchanged)
+{
+    test::TempFolder dir;
+    const std::string photo = test::testdata("edge/ljt_testorig.jpg");
+    const std::string broken = test::testdata("edge/jd_missing-sos.jpg");
+    const struct {
+        const char* label;
+        std::string source;
+        Settings numbers;
+        std::string failAt;  // reading name and its position, "" for none
+        std::vector<std::string> reads;
+        const char* error;  // the message's start, nullptr for success
+    } cases[] = {
+        {"re-encoded", photo, {100, 1000}, "", {"target", "early", "limit", "target"}, nullptr},
+        {"copied", photo, {100, 200000}, "", {"target"}, nullptr},
+        {"missing source: measured before any reading",
+         dir.file("fehlt.jpg"),
+         {100, 1000},
+         "target1",
+         {},
+         "Datei nicht gefunden"},
+        {"broken file: its JPEG error before the limit is read",
+         broken,
+         {100, 0},
+         "limit3",
+         {"target", "early"},
+         "JPEG-Fehler #"},
+        {"target unreadable at once", photo, {100, 1000}, "target1", {"target"}, "'target1'"},
+        {"limit unreadable after decoding", photo, {100, 1000}, "limit3", {"target", "early", "limit"}, "'limit3'"},
+        {"target unreadable before the search",
+         photo,
+         {100, 1000},
+         "target4",
+         {"target", "early", "limit", "target"},
+         "'target4'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string ziel = dir.file("klein.jpg");
+        std::filesystem::remove(ziel);
+        const test::OutputPlace out = test::outputPlaceOf(ziel);
+        RecordingSettings settings(c.numbers, c.failAt);
+        std::string error;
+        try {
+            shrinkFile(c.source, out.folder, out.name, settings);
+        } catch (const Error& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(settings.reads, c.reads);
+        if (c.error) {
+            EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+            EXPECT_FALSE(test::exists(ziel));
+        } else {
+            EXPECT_EQ(error, "");
+            EXPECT_TRUE(test::exists(ziel));
+        }
+    }
 }
 
 TEST(ShrinkFile_Copy, TextFileWithinTheTargetIsCopiedUnchanged)
@@ -157,7 +260,7 @@ TEST(ShrinkFile_Copy, TextFileWithinTheTargetIsCopiedUnchanged)
     test::TempFolder dir;
     const std::string text = "Dies ist keine JPEG-Datei.\n";
     test::writeBytes(dir.file("text.jpg"), std::vector<std::uint8_t>(text.begin(), text.end()));
-    const ShrinkResult r = shrinkFile(dir.file("text.jpg"), dir.file("klein_text.jpg"), Settings{1024, 200000});
+    const ShrinkResult r = shrinkTo(dir.file("text.jpg"), dir.file("klein_text.jpg"), Settings{1024, 200000});
     EXPECT_FALSE(r.reencoded);
     EXPECT_TRUE(test::sameBytes(test::readBytes(dir.file("klein_text.jpg")), test::readBytes(dir.file("text.jpg"))));
 }
@@ -165,11 +268,14 @@ TEST(ShrinkFile_Copy, TextFileWithinTheTargetIsCopiedUnchanged)
 TEST(ShrinkFile_Copy, FailedCopyThrowsItsReason)
 {
     test::TempFolder dir;
-    const std::string ziel = dir.file("Komprimiert/klein_a.jpg");
-    EXPECT_EQ(test::messageOf<ECopyError>([&] {
-                  shrinkFile(test::testdata("edge/ljt_testorig.jpg"), ziel, {1024, 200000});
-              }),
-              "Datei \"" + ziel + "\" kann nicht erstellt werden. Das System kann den angegebenen Pfad nicht finden");
+    const test::OutputPlace gone = test::inVanishedFolder(dir, "klein.jpg");
+    const std::string ziel = dir.file("Komprimiert/klein.jpg");
+    const std::string cannotCreate = "Datei \"" + ziel + "\" kann nicht erstellt werden. ";
+    const std::string message = test::messageOf<ECopyError>([&] {
+        shrinkFile(test::testdata("edge/ljt_testorig.jpg"), gone.folder, gone.name, Settings{1024, 200000});
+    });
+    EXPECT_EQ(message.rfind(cannotCreate, 0), 0u) << message;
+    EXPECT_GT(message.size(), cannotCreate.size()) << message;
     EXPECT_FALSE(test::exists(ziel));
 }
 
@@ -179,7 +285,7 @@ TEST(ShrinkFile_Sources, PipeNamedJpgIsRefusedAtOnce)
     ASSERT_EQ(::mkfifo(dir.file("rohr.jpg").c_str(), 0644), 0);
     // No regular file: refused when measured, like a folder, without waiting.
     EXPECT_EQ(test::messageOf<EInOutError>([&] {
-                  shrinkFile(dir.file("rohr.jpg"), dir.file("klein_rohr.jpg"), Settings{1024, 200000});
+                  shrinkTo(dir.file("rohr.jpg"), dir.file("klein_rohr.jpg"), Settings{1024, 200000});
               }),
               "Dateizugriff verweigert");
     EXPECT_FALSE(test::exists(dir.file("klein_rohr.jpg")));
@@ -195,13 +301,12 @@ TEST(ShrinkFile_Sources, ReadOnlySourceIsShrunkAndNoSourceChanges)
     const std::string before1 = test::sha256(dir.file("nur_lesen.jpg"));
     const std::string before2 = test::sha256(dir.file("klein_genug.jpg"));
 
-    const ShrinkResult r =
-        shrinkFile(dir.file("nur_lesen.jpg"), dir.file("klein_nur_lesen.jpg"), Settings{1024, 200000});
+    const ShrinkResult r = shrinkTo(dir.file("nur_lesen.jpg"), dir.file("klein_nur_lesen.jpg"), Settings{1024, 200000});
     EXPECT_TRUE(r.reencoded);
     EXPECT_EQ(r.width, 682);
     EXPECT_EQ(r.height, 1024);
     const ShrinkResult c =
-        shrinkFile(dir.file("klein_genug.jpg"), dir.file("klein_klein_genug.jpg"), Settings{1024, 200000});
+        shrinkTo(dir.file("klein_genug.jpg"), dir.file("klein_klein_genug.jpg"), Settings{1024, 200000});
     EXPECT_FALSE(c.reencoded);
 
     EXPECT_EQ(test::sha256(dir.file("nur_lesen.jpg")), before1);
@@ -223,8 +328,8 @@ TEST(ShrinkFile_Target, ExistingFileAndLinkAreReplacedInBothBranches)
         std::filesystem::remove(dir.file("klein_link.jpg"));
         ASSERT_EQ(::symlink(dir.file("alt").c_str(), dir.file("klein_link.jpg").c_str()), 0);
 
-        const ShrinkResult a = shrinkFile(photo, dir.file("klein_datei.jpg"), Settings{1024, targetBytes});
-        const ShrinkResult b = shrinkFile(photo, dir.file("klein_link.jpg"), Settings{1024, targetBytes});
+        const ShrinkResult a = shrinkTo(photo, dir.file("klein_datei.jpg"), Settings{1024, targetBytes});
+        const ShrinkResult b = shrinkTo(photo, dir.file("klein_link.jpg"), Settings{1024, targetBytes});
         EXPECT_EQ(test::readBytes(dir.file("klein_datei.jpg")).size(), a.bytes);
         EXPECT_TRUE(
             test::sameBytes(test::readBytes(dir.file("klein_link.jpg")), test::readBytes(dir.file("klein_datei.jpg"))));
@@ -265,7 +370,7 @@ TEST(ShrinkFile_Times, CopiesKeepTheSourcesModificationTimeReencodedOutputsOnlyW
     };
     for (const auto& c : cases) {
         const std::string out = dir.file(std::string("klein_") + c.what + ".jpg");
-        const ShrinkResult r = shrinkFile(source, out, Settings{1024, c.targetBytes, c.mode});
+        const ShrinkResult r = shrinkTo(source, out, Settings{1024, c.targetBytes, c.mode});
         EXPECT_EQ(r.reencoded, c.targetBytes < 64000) << c.what;
         EXPECT_EQ(modificationTimeOf(out) == sourceTime, c.keepsTime) << c.what;
     }
@@ -278,11 +383,11 @@ TEST(ShrinkFile_Threads, SeveralFilesAtOnceGiveTheSameBytes)
     const std::vector<std::string> files = {"edge/eo_Landscape_6.jpg", "edge/ljt_testimggray.jpg",
                                             "edge/pil_hopper.jpg", "edge/jd_ycck.jpg"};
     for (std::size_t i = 0; i < files.size(); ++i)
-        shrinkFile(test::testdata(files[i]), dir.file("seq" + std::to_string(i)), Settings{300, 3000});
+        shrinkTo(test::testdata(files[i]), dir.file("seq" + std::to_string(i)), Settings{300, 3000});
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < files.size(); ++i)
         threads.emplace_back([&, i] {
-            shrinkFile(test::testdata(files[i]), dir.file("par" + std::to_string(i)), Settings{300, 3000});
+            shrinkTo(test::testdata(files[i]), dir.file("par" + std::to_string(i)), Settings{300, 3000});
         });
     for (auto& t : threads)
         t.join();
@@ -319,7 +424,7 @@ TEST(ShrinkFile_PixelLimit, EveryShapeGivesAJpegThatOpens)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " L=" + std::to_string(c.limit));
         const std::string ziel = dir.file("klein.jpg");
-        const ShrinkResult r = shrinkFile(writeShape(dir, c.width, c.height), ziel, {c.limit, 0});
+        const ShrinkResult r = shrinkTo(writeShape(dir, c.width, c.height), ziel, {c.limit, 0});
         ASSERT_TRUE(r.reencoded);
         EXPECT_EQ((PictureSize{r.width, r.height}), c.expected);
         const auto out = test::readBytes(ziel);
@@ -337,12 +442,12 @@ TEST(ShrinkFile_PixelLimit, ALimitBelowOneFailsTheFileWithoutOutput)
         SCOPED_TRACE(limit);
         const std::string ziel = dir.file("klein.jpg");
         EXPECT_EQ(test::messageOf<EPixelLimitError>([&] {
-                      shrinkFile(photo, ziel, {limit, 0});
+                      shrinkTo(photo, ziel, {limit, 0});
                   }),
                   "Die Pixel-Bildgröße muss mindestens 1 sein.");
         EXPECT_FALSE(test::exists(ziel));
         // A file within the target is copied: its pixel limit does not count.
-        const ShrinkResult copied = shrinkFile(photo, ziel, {limit, 200000});
+        const ShrinkResult copied = shrinkTo(photo, ziel, {limit, 200000});
         EXPECT_FALSE(copied.reencoded);
         EXPECT_TRUE(test::sameBytes(test::readBytes(ziel), test::readBytes(photo)));
         std::filesystem::remove(ziel);
@@ -353,10 +458,10 @@ TEST(ShrinkFile_Warnings, ATruncatedFileIsShrunkAndItsWarningsCounted)
 {
     test::TempFolder dir;
     const ShrinkResult truncated =
-        shrinkFile(test::testdata("edge/pil_truncated_jpeg.jpg"), dir.file("a.jpg"), {1024, 0});
+        shrinkTo(test::testdata("edge/pil_truncated_jpeg.jpg"), dir.file("a.jpg"), {1024, 0});
     EXPECT_TRUE(truncated.reencoded);
     EXPECT_GT(truncated.warnings, 0);
-    const ShrinkResult clean = shrinkFile(test::testdata("edge/ljt_testorig.jpg"), dir.file("b.jpg"), {1024, 0});
+    const ShrinkResult clean = shrinkTo(test::testdata("edge/ljt_testorig.jpg"), dir.file("b.jpg"), {1024, 0});
     EXPECT_EQ(clean.warnings, 0);
 }
 
@@ -372,7 +477,7 @@ TEST(ShrinkFile_Testdata, EveryFileGivesAnOutputOrOneOfOurErrors)
             const std::string before = test::sha256(path);
             try {
                 // Target 0: every non-empty file is decoded and re-encoded.
-                const ShrinkResult r = shrinkFile(path, ziel, Settings{256, 0});
+                const ShrinkResult r = shrinkTo(path, ziel, Settings{256, 0});
                 const auto out = test::readBytes(ziel);
                 EXPECT_EQ(out.size(), r.bytes);
                 if (r.reencoded) {

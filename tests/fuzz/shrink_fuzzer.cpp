@@ -15,10 +15,12 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
 
+#include "engine/atomic_file.h"
 #include "engine/decode_budget.h"
 #include "engine/exif_tiff.h"
 #include "engine/jpeg_decode.h"
@@ -56,6 +58,18 @@ private:
 const WorkFolder& workFolder()
 {
     static const WorkFolder folder;
+    return folder;
+}
+
+// The work folder opened as a run opens its output folder.
+const OutputFolder& outputFolder()
+{
+    static const OutputFolder folder = [] {
+        auto opened = OutputFolder::open(workFolder().file("."));
+        if (!opened)
+            std::abort();
+        return std::move(*opened);
+    }();
     return folder;
 }
 
@@ -113,7 +127,7 @@ void shrinkOne(const std::uint8_t* data, std::size_t size)
 
     ShrinkResult result;
     try {
-        result = shrinkFile(source, target, settings);
+        result = shrinkFile(source, outputFolder(), "klein_source.jpg", settings);
     } catch (const Error&) {
         FUZZ_CHECK(!exists(target));
         FUZZ_CHECK(readFile(source) == file);

@@ -43,7 +43,7 @@ std::string readText(const fs::path& path)
 
 struct ShrinkCall {
     std::string source;
-    std::string target;
+    std::string name;  // of the output file in the run's output folder
     int progress;
     std::string status;
 };
@@ -55,13 +55,13 @@ protected:
     RunEngine copyingEngine()
     {
         RunEngine engine;
-        engine.shrink = [this](const std::string& q, const std::string& z, const FieldTexts& f) {
-            calls.push_back({q, z, window.progress, window.status});
+        engine.shrink = [this](const std::string& q, const std::string& name, const FieldTexts& f) {
+            calls.push_back({q, name, window.progress, window.status});
             fieldSeen.push_back(f.sizeTargetKb());
             if (onShrink)
                 onShrink(static_cast<int>(calls.size()) - 1);
             if (fs::is_regular_file(q))
-                fs::copy_file(q, z, fs::copy_options::overwrite_existing);
+                fs::copy_file(q, target() / name, fs::copy_options::overwrite_existing);
             return ShrinkResult{};
         };
         engine.forceDirectories = [](const std::string& path) {
@@ -130,8 +130,9 @@ TEST_F(BatchRunTest, StepsComeInTheirOrder)
                             "stop:0"));
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].source, (dir.path() / "a.jpg").string());
-    EXPECT_EQ(calls[0].target, (target() / "klein_a.jpg").string());
-    EXPECT_EQ(calls[1].target, (target() / "klein_B.JPG").string());
+    // The output's name, not a path to be taken apart again.
+    EXPECT_EQ(calls[0].name, "klein_a.jpg");
+    EXPECT_EQ(calls[1].name, "klein_B.JPG");
     EXPECT_EQ(run.Ordner, dir.path().string());
     EXPECT_EQ(run.ZielOrdner, target().string());
     EXPECT_FALSE(run.running());
@@ -380,10 +381,10 @@ TEST_F(BatchRunTest, AnExceptionEndsTheRunWhereItWas)
     showFolder({"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
     RunEngine engine = copyingEngine();
     auto copy = engine.shrink;
-    engine.shrink = [copy](const std::string& q, const std::string& z, const FieldTexts& f) {
+    engine.shrink = [copy](const std::string& q, const std::string& name, const FieldTexts& f) {
         if (q.ends_with("c.jpg"))
             throw Error("Dateizugriff verweigert");
-        return copy(q, z, f);
+        return copy(q, name, f);
     };
     BatchRun run(window, engine);
     EXPECT_THROW(run.BuSchreibeJPGinListboxClick(), Error);

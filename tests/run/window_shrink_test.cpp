@@ -11,11 +11,19 @@
 
 #include "runtime/errors.h"
 #include "tests/support/colour_oracle.h"
+#include "tests/support/output_place.h"
 #include "tests/support/same_bytes.h"
 #include "tests/support/test_support.h"
 
 namespace fotoschlank {
 namespace {
+
+// One file into the folder of Ziel, opened beforehand as a run opens it.
+ShrinkResult shrinkTo(const std::string& Quelle, const std::string& Ziel, const FieldTexts& fields)
+{
+    const test::OutputPlace out = test::outputPlaceOf(Ziel);
+    return VerkleinereDatei(Quelle, out.folder, out.name, fields);
+}
 
 FieldTexts fields(std::string limit, std::string targetKb)
 {
@@ -34,16 +42,16 @@ TEST(WindowShrink_Reading, FieldsAreReadAtTheirPointsOnly)
                                 reads.push_back("target");
                                 return std::string("1");
                             }};
-    VerkleinereDatei(test::testdata("edge/ljt_testorig.jpg"), dir.file("klein_a.jpg"), logged);
+    shrinkTo(test::testdata("edge/ljt_testorig.jpg"), dir.file("klein_a.jpg"), logged);
     // The limit is looked at once before decoding (to scale while decoding);
     // the reading after decoding is the one that counts.
     EXPECT_EQ(reads, (std::vector<std::string>{"target", "limit", "limit", "target"}));
 
     reads.clear();
-    VerkleinereDatei(test::testdata("edge/ljt_testorig.jpg"), dir.file("klein_b.jpg"), {logged.pixelLimit, [&] {
-                                                                                            reads.push_back("target");
-                                                                                            return std::string("200");
-                                                                                        }});
+    shrinkTo(test::testdata("edge/ljt_testorig.jpg"), dir.file("klein_b.jpg"), {logged.pixelLimit, [&] {
+                                                                                    reads.push_back("target");
+                                                                                    return std::string("200");
+                                                                                }});
     EXPECT_EQ(reads, std::vector<std::string>{"target"});
 }
 
@@ -62,15 +70,15 @@ TEST(WindowShrink_Reading, TheLimitReadAfterDecodingCounts)
         int reads = 0;
         const FieldTexts changing{[&] { return std::string(++reads == 1 ? c.early : c.later); },
                                   [] { return std::string("100"); }};
-        VerkleinereDatei(photo, dir.file("changing.jpg"), changing);
-        VerkleinereDatei(photo, dir.file("steady.jpg"), fields(c.later, "100"));
+        shrinkTo(photo, dir.file("changing.jpg"), changing);
+        shrinkTo(photo, dir.file("steady.jpg"), fields(c.later, "100"));
         EXPECT_TRUE(
             test::sameBytes(test::readBytes(dir.file("changing.jpg")), test::readBytes(dir.file("steady.jpg"))));
     }
     int reads = 0;
     const FieldTexts turnsInvalid{[&] { return std::string(++reads == 1 ? "300" : "3OO"); },
                                   [] { return std::string("100"); }};
-    EXPECT_EQ(test::messageOf<EConvertError>([&] { VerkleinereDatei(photo, dir.file("x.jpg"), turnsInvalid); }),
+    EXPECT_EQ(test::messageOf<EConvertError>([&] { shrinkTo(photo, dir.file("x.jpg"), turnsInvalid); }),
               "'3OO' ist kein gültiger Integerwert");
 }
 
@@ -82,27 +90,23 @@ TEST(WindowShrink_Reading, TextsOfTheFieldErrors)
     const std::string ziel = dir.file("klein.jpg");
 
     // The source is opened before the target text is read.
-    EXPECT_EQ(test::messageOf<EInOutError>([&] { VerkleinereDatei(dir.file("fehlt.jpg"), ziel, fields("x", "200 ")); }),
+    EXPECT_EQ(test::messageOf<EInOutError>([&] { shrinkTo(dir.file("fehlt.jpg"), ziel, fields("x", "200 ")); }),
               "Datei nicht gefunden");
-    EXPECT_EQ(test::messageOf<EConvertError>([&] { VerkleinereDatei(photo, ziel, fields("1024", "200 ")); }),
+    EXPECT_EQ(test::messageOf<EConvertError>([&] { shrinkTo(photo, ziel, fields("1024", "200 ")); }),
               "'200 ' ist kein gültiger Integerwert");
-    EXPECT_EQ(test::messageOf<EConvertError>([&] { VerkleinereDatei(photo, ziel, fields("1024", "")); }),
+    EXPECT_EQ(test::messageOf<EConvertError>([&] { shrinkTo(photo, ziel, fields("1024", "")); }),
               "'' ist kein gültiger Integerwert");
     // The limit is read after decoding: a broken file reports its JPEG error first.
-    EXPECT_EQ(test::messageOf<EConvertError>([&] { VerkleinereDatei(photo, ziel, fields("1024px", "1")); }),
+    EXPECT_EQ(test::messageOf<EConvertError>([&] { shrinkTo(photo, ziel, fields("1024px", "1")); }),
               "'1024px' ist kein gültiger Integerwert");
-    EXPECT_EQ(test::messageOf<EJPEG>([&] {
-                  VerkleinereDatei(broken, ziel, fields("1024px", "0"));
-              }).rfind("JPEG-Fehler #", 0),
+    EXPECT_EQ(test::messageOf<EJPEG>([&] { shrinkTo(broken, ziel, fields("1024px", "0")); }).rfind("JPEG-Fehler #", 0),
               0u);
-    EXPECT_EQ(
-        test::messageOf<EJPEG>([&] { VerkleinereDatei(broken, ziel, fields("0", "0")); }).rfind("JPEG-Fehler #", 0),
-        0u);
+    EXPECT_EQ(test::messageOf<EJPEG>([&] { shrinkTo(broken, ziel, fields("0", "0")); }).rfind("JPEG-Fehler #", 0), 0u);
     // The target is read once more before the search.
     int targetReads = 0;
     const FieldTexts secondReadBad{[] { return std::string("1024"); },
                                    [&] { return std::string(++targetReads == 1 ? "1" : "zwei"); }};
-    EXPECT_EQ(test::messageOf<EConvertError>([&] { VerkleinereDatei(photo, ziel, secondReadBad); }),
+    EXPECT_EQ(test::messageOf<EConvertError>([&] { shrinkTo(photo, ziel, secondReadBad); }),
               "'zwei' ist kein gültiger Integerwert");
     EXPECT_FALSE(test::exists(ziel));
 }
@@ -114,17 +118,17 @@ TEST(WindowShrink_PixelLimit, BelowOneFailsTheFileAfterDecodingAndWritesNothing)
     for (const char* limit : {"0", "-5", "$0", " -1"}) {
         SCOPED_TRACE(limit);
         const std::string ziel = dir.file("klein.jpg");
-        EXPECT_EQ(test::messageOf<EPixelLimitError>([&] { VerkleinereDatei(photo, ziel, fields(limit, "100")); }),
+        EXPECT_EQ(test::messageOf<EPixelLimitError>([&] { shrinkTo(photo, ziel, fields(limit, "100")); }),
                   "Die Pixel-Bildgröße muss mindestens 1 sein.");
         EXPECT_FALSE(test::exists(ziel));
         // Within the target the file is copied; the limit is never read.
-        const ShrinkResult copied = VerkleinereDatei(photo, ziel, fields(limit, "100000"));
+        const ShrinkResult copied = shrinkTo(photo, ziel, fields(limit, "100000"));
         EXPECT_FALSE(copied.reencoded);
         EXPECT_TRUE(test::sameBytes(test::readBytes(ziel), test::readBytes(photo)));
         std::filesystem::remove(ziel);
     }
     // "1" is the smallest limit: a one-pixel picture that opens.
-    const ShrinkResult one = VerkleinereDatei(photo, dir.file("eins.jpg"), fields("1", "100"));
+    const ShrinkResult one = shrinkTo(photo, dir.file("eins.jpg"), fields("1", "100"));
     EXPECT_EQ(one.width, 1);
     EXPECT_EQ(one.height, 1);
 }
@@ -132,10 +136,13 @@ TEST(WindowShrink_PixelLimit, BelowOneFailsTheFileAfterDecodingAndWritesNothing)
 TEST(WindowShrink_Copy, FailedCopyThrowsItsReason)
 {
     test::TempFolder dir;
-    const std::string ziel = dir.file("Komprimiert/klein_a.jpg");
-    EXPECT_EQ(test::messageOf<ECopyError>(
-                  [&] { VerkleinereDatei(test::testdata("edge/ljt_testorig.jpg"), ziel, fields("x", "200")); }),
-              "Datei \"" + ziel + "\" kann nicht erstellt werden. Das System kann den angegebenen Pfad nicht finden");
+    const test::OutputPlace gone = test::inVanishedFolder(dir, "klein_a.jpg");
+    const std::string cannotCreate =
+        "Datei \"" + dir.file("Komprimiert/klein_a.jpg") + "\" kann nicht erstellt werden. ";
+    const std::string message = test::messageOf<ECopyError>(
+        [&] { VerkleinereDatei(test::testdata("edge/ljt_testorig.jpg"), gone.folder, gone.name, fields("x", "200")); });
+    EXPECT_EQ(message.rfind(cannotCreate, 0), 0u) << message;
+    EXPECT_GT(message.size(), cannotCreate.size()) << message;
 }
 
 TEST(WindowShrink_Colour, WideGamutPhotosLookLikeTheirSrgbRendering)
@@ -144,7 +151,7 @@ TEST(WindowShrink_Colour, WideGamutPhotosLookLikeTheirSrgbRendering)
     for (const char* f : {"colour/prophoto.jpg", "colour/adobe-rgb.jpg"}) {
         SCOPED_TRACE(f);
         const std::string ziel = dir.file("klein.jpg");
-        const ShrinkResult r = VerkleinereDatei(test::testdata(f), ziel, fields("200", "20"));
+        const ShrinkResult r = shrinkTo(test::testdata(f), ziel, fields("200", "20"));
         EXPECT_TRUE(r.reencoded);
         EXPECT_EQ(r.warnings, 0);
         const test::Closeness c = test::closenessOf(ziel, test::testdata(f), {"-t1", "-b"});

@@ -1,0 +1,27 @@
+#include "tests/support/output_place.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <utility>
+
+namespace fotoschlank::test {
+
+OutputPlace outputPlaceOf(const std::string& target)
+{
+    const auto slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash);
+    auto opened = OutputFolder::open(folder);
+    if (!opened)
+        throw std::runtime_error("cannot open the folder " + folder);
+    return {std::move(*opened), target.substr(slash + 1)};
+}
+
+OutputPlace inVanishedFolder(const TempFolder& dir, const std::string& name)
+{
+    std::filesystem::create_directory(dir.file("Komprimiert"));
+    OutputPlace place = outputPlaceOf(dir.file("Komprimiert/" + name));
+    std::filesystem::remove(dir.file("Komprimiert"));
+    return place;
+}
+
+}  // namespace fotoschlank::test
