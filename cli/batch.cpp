@@ -24,7 +24,7 @@ namespace {
 
 constexpr const char* kProgram = "fotoschlank-batch: ";
 
-void printError(const std::string& message)
+void printOnStderr(const std::string& message)
 {
     std::fprintf(stderr, "%s%s\n", kProgram, message.c_str());
 }
@@ -55,7 +55,7 @@ ExitCode runBatch(const Options& options)
     int error = 0;
     const std::string folder = platform::absolutePath(options.folder, error);
     if (error != 0) {
-        printError("Der Ordner \"" + options.folder + "\" kann nicht gelesen werden. " + systemErrorText(error));
+        printOnStderr("Der Ordner \"" + options.folder + "\" kann nicht gelesen werden. " + systemErrorText(error));
         return ExitFailed;
     }
 
@@ -64,18 +64,18 @@ ExitCode runBatch(const Options& options)
     bool listed = false;
     const auto items = listFileSystemFolder(pathFromNative(folder), &listed);
     if (!listed) {
-        printError("Der Ordner \"" + folder + "\" kann nicht gelesen werden");
+        printOnStderr("Der Ordner \"" + folder + "\" kann nicht gelesen werden");
         return ExitFailed;
     }
 
     const std::string targetFolder = targetFolderOf(folder);
     try {
         if (!ForceDirectories(targetFolder)) {
-            printError("Es gab ein Problem beim Erstellen des Ordners für die neuen Bilddateien!");
+            printOnStderr("Es gab ein Problem beim Erstellen des Ordners für die neuen Bilddateien!");
             return ExitFailed;
         }
     } catch (const std::exception& e) {
-        printError(userMessageOf(e));
+        printOnStderr(userMessageOf(e));
         return ExitFailed;
     }
     // Opened once for the whole run. Outputs never go into the source folder
@@ -83,7 +83,7 @@ ExitCode runBatch(const Options& options)
     // to any other folder is followed.
     const auto outputFolder = OutputFolder::open(targetFolder);
     if (!outputFolder || outputFolder->isSameFolderAs(folder)) {
-        printError("Es gab ein Problem beim Erstellen des Ordners für die neuen Bilddateien!");
+        printOnStderr("Es gab ein Problem beim Erstellen des Ordners für die neuen Bilddateien!");
         return ExitFailed;
     }
     outputFolder->removeAbandonedTemporaries();
@@ -98,7 +98,7 @@ ExitCode runBatch(const Options& options)
     const Settings settings{options.pixelLimit, std::int64_t{options.sizeTargetKb} * 1000, options.metadata};
 
     std::vector<FileOutcome> outcomes(names.size());
-    bool anyFailed = false;
+    RunTally tally;
     ProgressDisplay progress(platform::isTerminal(stderr), names.size());
     progress.show(0);
 
@@ -109,7 +109,7 @@ ExitCode runBatch(const Options& options)
     // A reader that has gone (`| head -1`) cuts the report, not the run.
     bool reportCut = false;
     callbacks.deliver = [&](std::size_t i) {
-        anyFailed = anyFailed || outcomes[i].failed();
+        tally.add(outcomes[i]);
         if (reportCut)
             return;
         progress.print(stdout, formatLine(names[i], outcomes[i]));
@@ -118,13 +118,14 @@ ExitCode runBatch(const Options& options)
     callbacks.progress = [&](std::size_t finished) { progress.show(finished); };
     runInOrder(names.size(), options.jobs, callbacks);
     progress.clear();
+    printOnStderr(summaryLine(tally));
 
     if (reportCut) {
-        printError(
+        printOnStderr(
             "Die Ausgabe wurde vorzeitig geschlossen; der Bericht ist unvollständig, alle Dateien wurden bearbeitet.");
         return ExitReportCut;
     }
-    return anyFailed ? ExitFailed : ExitOk;
+    return tally.failed > 0 ? ExitFailed : ExitOk;
 }
 
 }  // namespace fotoschlank::cli

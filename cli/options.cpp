@@ -161,16 +161,20 @@ Felder durch Tabulatoren getrennt:
   NAME  neu kodiert  QUALITÄT  BYTES  BREITExHÖHE  [HINWEISE]
   NAME  kopiert      -         BYTES  BREITExHÖHE  [HINWEISE]
   NAME  Fehler       MELDUNG
-Das sechste Feld erscheint nur, wenn es etwas zu sagen gibt:
-"Warnungen: N" für N > 0 Warnungen (der JPEG-Decoder las eine beschädigte
+Das sechste Feld erscheint nur, wenn es etwas zu sagen gibt: "über der
+Zielgröße", wenn selbst die Qualität 1 nicht unter die Zielgröße kam (die Datei
+ist trotzdem geschrieben, nur größer als verlangt), "Warnungen: N" für N > 0
+Warnungen (der JPEG-Decoder las eine beschädigte
 Datei noch, etwa eine abgeschnittene; ein beschädigtes Farbprofil wurde
 übergangen; die Exif-Daten waren für --metadaten nicht lesbar), und
 "Metadaten weggelassen (kein Platz)", wenn die Zielgröße mit den Metadaten
-nicht zu erreichen war; beides zusammen durch "; " getrennt.
+nicht zu erreichen war; mehrere durch "; " getrennt.
 Bei einer Kopie ist BREITExHÖHE die im Dateikopf gespeicherte Größe, "-" wenn
 die Datei keinen lesbaren JPEG-Kopf hat.
 Tabulator, Zeilenumbruch und \ im Namen oder in der Meldung erscheinen als \t,
 \n und \\. Ein Fortschritt erscheint auf stderr, wenn stderr ein Terminal ist.
+Zum Schluss steht auf stderr eine Zeile mit den Anzahlen, etwa
+"12 Dateien: 8 neu kodiert (2 über der Zielgröße), 3 kopiert, 1 Fehler".
 
 Exit-Status: 0 alle Dateien verkleinert, 1 mindestens eine Datei fehlgeschlagen
 oder der Ordner nicht bearbeitbar, 2 Aufruffehler, 3 stdout wurde vorzeitig

@@ -32,8 +32,10 @@ namespace {
 std::string notesOf(const ShrinkResult& r)
 {
     std::string notes;
+    if (r.aboveTarget)
+        notes = "über der Zielgröße";
     if (r.warnings > 0)
-        notes = "Warnungen: " + std::to_string(r.warnings);
+        notes += std::string(notes.empty() ? "" : "; ") + "Warnungen: " + std::to_string(r.warnings);
     if (r.metadataDropped)
         notes += std::string(notes.empty() ? "" : "; ") + "Metadaten weggelassen (kein Platz)";
     return notes;
@@ -61,6 +63,28 @@ std::string formatLine(std::string_view name, const FileOutcome& outcome)
     if (const std::string notes = notesOf(r); !notes.empty())
         line += '\t' + notes;
     return line;
+}
+
+void RunTally::add(const FileOutcome& outcome)
+{
+    ++files;
+    if (!outcome.result) {
+        ++failed;
+    } else if (outcome.result->reencoded) {
+        ++reencoded;
+        if (outcome.result->aboveTarget)
+            ++aboveTarget;
+    } else {
+        ++copied;
+    }
+}
+
+std::string summaryLine(const RunTally& tally)
+{
+    return std::to_string(tally.files) + (tally.files == 1 ? " Datei: " : " Dateien: ") +
+           std::to_string(tally.reencoded) + " neu kodiert (" + std::to_string(tally.aboveTarget) +
+           " über der Zielgröße), " + std::to_string(tally.copied) + " kopiert, " + std::to_string(tally.failed) +
+           " Fehler";
 }
 
 ProgressDisplay::ProgressDisplay(bool enabled, std::size_t total) : enabled_(enabled), total_(total) {}

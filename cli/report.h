@@ -29,9 +29,24 @@ std::string escapeField(std::string_view text);
 // "NAME\tneu kodiert\tQ\tBYTES\tWxH", "NAME\tkopiert\t-\tBYTES\tWxH" (or "-"
 // in place of WxH when the copy holds no readable frame header) or
 // "NAME\tFehler\tMELDUNG", without the line end. A sixth field holds the
-// notes, when there are any: "Warnungen: N" and "Metadaten weggelassen (kein
-// Platz)", joined by "; ".
+// notes, when there are any: "über der Zielgröße" (even quality 1 missed the
+// target), "Warnungen: N" and "Metadaten weggelassen (kein Platz)", joined by
+// "; ".
 std::string formatLine(std::string_view name, const FileOutcome& outcome);
+
+// What a run did, counted for its closing line.
+struct RunTally {
+    std::size_t files = 0;
+    std::size_t reencoded = 0;
+    std::size_t aboveTarget = 0;  // among the re-encoded
+    std::size_t copied = 0;
+    std::size_t failed = 0;
+
+    void add(const FileOutcome& outcome);
+};
+
+// "N Dateien: A neu kodiert (B über der Zielgröße), C kopiert, D Fehler"
+std::string summaryLine(const RunTally& tally);
 
 // "Bin am Arbeiten! (k/n)" on stderr, overwritten in place; does nothing when
 // disabled (stderr is no terminal). Stdout lines go through print() so that

@@ -34,8 +34,9 @@ ShrinkResult shrinkFile(const std::string& source, const OutputFolder& folder, c
         DecodedJpeg decoded = decodeSource(read.bytes, settings.earlyPixelLimit());
         upright = uprightWithinLimit(std::move(decoded), read.bytes, settings.pixelLimit());
     }
+    const std::int64_t targetBytes = settings.targetBytes();
     return reencodedResult(
-        upright, saveWithinTarget(upright, settings.targetBytes(), metadata, folder, name, permissions, modified));
+        upright, saveWithinTarget(upright, targetBytes, metadata, folder, name, permissions, modified), targetBytes);
 }
 
 ShrinkResult shrinkFile(const std::string& source, const OutputFolder& folder, const std::string& name,

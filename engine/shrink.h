@@ -66,6 +66,9 @@ struct ShrinkResult {
     int height = 0;
     int warnings = 0;              // libjpeg warnings, an unusable colour profile, an unreadable Exif
     bool metadataDropped = false;  // the Exif asked for was left out for lack of room
+    // Re-encoded, but even quality 1 did not get below the size target: the
+    // output is written all the same, larger than asked.
+    bool aboveTarget = false;
 };
 
 // Writes the output file `name` in an output folder that was opened once for

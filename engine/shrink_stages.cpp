@@ -162,7 +162,7 @@ ShrinkResult copiedResult(const SavedCopy& copy)
     return result;
 }
 
-ShrinkResult reencodedResult(const UprightPicture& upright, const SavedEncoding& saved)
+ShrinkResult reencodedResult(const UprightPicture& upright, const SavedEncoding& saved, std::int64_t targetBytes)
 {
     ShrinkResult result;
     result.reencoded = true;
@@ -172,6 +172,7 @@ ShrinkResult reencodedResult(const UprightPicture& upright, const SavedEncoding&
     result.height = upright.picture.height();
     result.warnings = upright.warnings + saved.warnings;
     result.metadataDropped = saved.metadataDropped;
+    result.aboveTarget = static_cast<std::int64_t>(saved.bytes) >= targetBytes;
     return result;
 }
 

@@ -86,6 +86,6 @@ SavedEncoding saveWithinTarget(const UprightPicture& upright, std::int64_t targe
 // The result of a file that was copied, or re-encoded and saved.
 ShrinkResult copiedResult(std::uint64_t bytes);
 ShrinkResult copiedResult(const SavedCopy& copy);
-ShrinkResult reencodedResult(const UprightPicture& upright, const SavedEncoding& saved);
+ShrinkResult reencodedResult(const UprightPicture& upright, const SavedEncoding& saved, std::int64_t targetBytes);
 
 }  // namespace fotoschlank

@@ -1,5 +1,5 @@
 // What the tests of the built fotoschlank-batch share: the tool, the test
-// data, and the message of an output folder that cannot be used.
+// data, its manual page, and the message of an output folder that cannot be used.
 #pragma once
 
 #include <filesystem>
@@ -9,6 +9,7 @@ namespace fotoschlank::test {
 
 inline const std::string kTool = FOTOSCHLANK_BATCH;
 inline const std::filesystem::path kData = FOTOSCHLANK_TESTDATA;
+inline const std::filesystem::path kManualPage = FOTOSCHLANK_MANUAL_PAGE;
 inline const std::string kNoFolder = "Es gab ein Problem beim Erstellen des Ordners für die neuen Bilddateien!";
 
 }  // namespace fotoschlank::test

@@ -93,7 +93,8 @@ TEST_F(BatchTool, ShrinksEveryJpegInListOrderAndGoesOnAfterFailures)
 {
     const auto result = run({"--jobs", "1"});
     EXPECT_EQ(result.exitCode, 1) << result.err;
-    EXPECT_EQ(result.err, "") << "progress must stay off when stderr is no terminal";
+    // No progress when stderr is no terminal: only the closing line.
+    EXPECT_EQ(result.err, "fotoschlank-batch: 5 Dateien: 2 neu kodiert (0 über der Zielgröße), 1 kopiert, 2 Fehler\n");
 
     const auto out = lines(result.out);
     ASSERT_EQ(out.size(), 5u) << result.out;
@@ -218,12 +219,44 @@ TEST_F(BatchTool, ALineSaysWhenTheDecoderWarned)
     EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
     const auto out = lines(result.out);
     ASSERT_EQ(out.size(), 2u) << result.out;
+    // Nothing is below a target of 0 bytes: both are marked, the warnings follow.
     const auto warned = fields(out[0]);
     ASSERT_EQ(warned.size(), 6u) << out[0];
     EXPECT_EQ(warned[1], "neu kodiert");
-    EXPECT_EQ(warned[5].rfind("Warnungen: ", 0), 0u) << warned[5];
-    EXPECT_GT(std::stoi(warned[5].substr(11)), 0);
+    const std::string marked = "über der Zielgröße; Warnungen: ";
+    EXPECT_EQ(warned[5].rfind(marked, 0), 0u) << warned[5];
+    EXPECT_GT(std::stoi(warned[5].substr(marked.size())), 0);
+    EXPECT_EQ(fields(out[1]), (std::vector<std::string>{"heil.jpg", "neu kodiert", "1", fields(out[1])[3],
+                                                        fields(out[1])[4], "über der Zielgröße"}));
+}
+
+TEST_F(BatchTool, ALineAndTheClosingCountSayWhenTheTargetWasMissed)
+{
+    TempFolder other;
+    copyIn(other.path(), "edge/eo_Landscape_1.jpg", "gross.jpg");  // 1800 x 1200: above 10 kB even at quality 1
+    copyIn(other.path(), "edge/ljt_testorig.jpg", "klein.jpg");    // 5770 bytes: copied
+    const auto result = runProgram(kTool, {"--kb", "10", "--pixel", "5000", other.path().string()});
+    EXPECT_EQ(result.exitCode, 0) << "a missed target is written, no failure: " << result.out << result.err;
+    const auto out = lines(result.out);
+    ASSERT_EQ(out.size(), 2u) << result.out;
+    const auto missed = fields(out[0]);
+    ASSERT_EQ(missed.size(), 6u) << out[0];
+    EXPECT_EQ(missed[0], "gross.jpg");
+    EXPECT_EQ(missed[1], "neu kodiert");
+    EXPECT_EQ(missed[2], "1");
+    EXPECT_GT(std::stoul(missed[3]), 10000u);
+    EXPECT_EQ(missed[4], "1800x1200");
+    EXPECT_EQ(missed[5], "über der Zielgröße");
+    EXPECT_EQ(fs::file_size(other.path() / "Komprimiert" / "klein_gross.jpg"), std::stoul(missed[3]));
     EXPECT_EQ(fields(out[1]).size(), 5u) << out[1];
+    EXPECT_EQ(result.err, "fotoschlank-batch: 2 Dateien: 1 neu kodiert (1 über der Zielgröße), 1 kopiert, 0 Fehler\n");
+}
+
+TEST(BatchToolUsage, HelpAndManualPageDocumentTheMark)
+{
+    const auto help = runProgram(kTool, {"--help"});
+    EXPECT_NE(help.out.find("über der Zielgröße"), std::string::npos) << help.out;
+    EXPECT_NE(readFile(kManualPage).find("über der Zielgröße"), std::string::npos);
 }
 
 TEST_F(BatchTool, FileNamedKomprimiertBlocksTheRun)

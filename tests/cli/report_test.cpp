@@ -71,6 +71,43 @@ TEST(Report_FormatLine, DroppedMetadataIsSaidInTheSixthFieldOfCopiesAndReencoded
     EXPECT_EQ(formatLine("b.jpg", outcome), "b.jpg\tkopiert\t-\t5000\t300x450\tWarnungen: 1");
 }
 
+TEST(Report_FormatLine, AMissedTargetIsMarkedInTheSixthFieldBeforeTheWarnings)
+{
+    ShrinkResult missed;
+    missed.reencoded = true;
+    missed.quality = 1;
+    missed.bytes = 40213;
+    missed.width = 1800;
+    missed.height = 1200;
+    missed.aboveTarget = true;
+    EXPECT_EQ(formatLine("a.jpg", withResult(missed)), "a.jpg\tneu kodiert\t1\t40213\t1800x1200\tüber der Zielgröße");
+    missed.warnings = 2;
+    EXPECT_EQ(formatLine("a.jpg", withResult(missed)),
+              "a.jpg\tneu kodiert\t1\t40213\t1800x1200\tüber der Zielgröße; Warnungen: 2");
+    missed.metadataDropped = true;
+    EXPECT_EQ(formatLine("a.jpg", withResult(missed)),
+              "a.jpg\tneu kodiert\t1\t40213\t1800x1200\tüber der Zielgröße; Warnungen: 2; Metadaten weggelassen (kein "
+              "Platz)");
+}
+
+TEST(Report_Summary, CountsEachKindOfOutcomeAndTheMissedTargets)
+{
+    ShrinkResult met;
+    met.reencoded = true;
+    ShrinkResult missed = met;
+    missed.aboveTarget = true;
+    FileOutcome failed;
+    failed.error = "JPEG-Fehler #53";
+
+    RunTally tally;
+    EXPECT_EQ(summaryLine(tally), "0 Dateien: 0 neu kodiert (0 über der Zielgröße), 0 kopiert, 0 Fehler");
+    tally.add(withResult(ShrinkResult{}));
+    EXPECT_EQ(summaryLine(tally), "1 Datei: 0 neu kodiert (0 über der Zielgröße), 1 kopiert, 0 Fehler");
+    for (const FileOutcome& o : {withResult(met), withResult(missed), withResult(missed), failed})
+        tally.add(o);
+    EXPECT_EQ(summaryLine(tally), "5 Dateien: 3 neu kodiert (2 über der Zielgröße), 1 kopiert, 1 Fehler");
+}
+
 TEST(Report_FormatLine, OnlyAnErrorIsAFailure)
 {
     FileOutcome failed;

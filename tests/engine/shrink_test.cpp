@@ -377,6 +377,36 @@ TEST(ShrinkFile_Times, CopiesKeepTheSourcesModificationTimeReencodedOutputsOnlyW
     EXPECT_EQ(modificationTimeOf(source), sourceTime);  // read only
 }
 
+TEST(ShrinkFile_Target, AMissedTargetIsMarkedAndTheOutputStillWritten)
+{
+    test::TempFolder dir;
+    const std::string photo = test::testdata("edge/eo_Landscape_1.jpg");  // 1800 x 1200
+    const struct {
+        Settings settings;
+        bool reencoded;
+        bool aboveTarget;
+    } cases[] = {
+        {{640, 40000}, true, false},     // reached on the way down
+        {{5000, 10000}, true, true},     // the full picture at quality 1 stays above 10 kB
+        {{1024, 0}, true, true},         // nothing is below 0 bytes
+        {{1024, 1000000}, false, false}  // copied
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.settings.pixelLimit) + " px, " + std::to_string(c.settings.targetBytes) + " B");
+        const std::string ziel = dir.file("klein.jpg");
+        const ShrinkResult r = shrinkTo(photo, ziel, c.settings);
+        EXPECT_EQ(r.reencoded, c.reencoded);
+        EXPECT_EQ(r.aboveTarget, c.aboveTarget);
+        EXPECT_EQ(test::readBytes(ziel).size(), r.bytes);
+        if (c.aboveTarget) {
+            EXPECT_EQ(r.quality, 1);
+            EXPECT_GE(std::int64_t(r.bytes), c.settings.targetBytes);
+        } else if (c.reencoded) {
+            EXPECT_LT(std::int64_t(r.bytes), c.settings.targetBytes);
+        }
+    }
+}
+
 TEST(ShrinkFile_Threads, SeveralFilesAtOnceGiveTheSameBytes)
 {
     test::TempFolder dir;
