@@ -167,10 +167,8 @@ void cmykRowToRgb(const JSAMPLE* cmyk, std::uint8_t* rgb, JDIMENSION width, bool
     }
 }
 
-constexpr int kBatch = 16;
-
 struct Target {
-    std::uint8_t* pixels;  // the full picture's rows, or kBatch rows handed to the reducer
+    std::uint8_t* pixels;  // the full picture's rows, or kDecodeStripRows rows handed to the reducer
     std::size_t stride;
     BoxReducer* reducer;  // set when reducing while decoding
     JSAMPLE* cmykRow;     // one row of four samples per pixel, for CMYK output
@@ -207,7 +205,7 @@ int readPixels(Decoder& d, Target& t)
     }
     const bool cmyk = d.cinfo.out_color_space == JCS_CMYK;
     const bool inverted = d.cinfo.saw_Adobe_marker;
-    JSAMPROW rows[kBatch];
+    JSAMPROW rows[kDecodeStripRows];
     while (d.cinfo.output_scanline < d.cinfo.output_height) {
         const JDIMENSION y = d.cinfo.output_scanline;
         const JDIMENSION first = t.reducer ? 0 : y;  // the strip is reused when reducing
@@ -222,7 +220,7 @@ int readPixels(Decoder& d, Target& t)
                 cmykRowToRgb(t.cmykRow, t.pixels + t.stride * first, d.cinfo.output_width, inverted);
         } else {
             const JDIMENSION left = d.cinfo.output_height - y;
-            const JDIMENSION wanted = left < JDIMENSION(kBatch) ? left : JDIMENSION(kBatch);
+            const JDIMENSION wanted = left < JDIMENSION(kDecodeStripRows) ? left : JDIMENSION(kDecodeStripRows);
             for (JDIMENSION i = 0; i < wanted; ++i)
                 rows[i] = t.pixels + t.stride * (first + i);
             n = jpeg_read_scanlines(&d.cinfo, rows, wanted);
@@ -361,7 +359,7 @@ DecodedJpeg decodeJpeg(const std::uint8_t* data, std::size_t size, const Reducti
     // own limit on its large buffers guards the estimate.
     const FrameShape shape = frameShapeOf(d.cinfo);
     const std::int64_t budget = decodeMemoryBudget();
-    checkDecodeCost(shape, decodeCost(shape, reduction, gray ? 1 : 3, kBatch), budget);
+    checkDecodeCost(shape, decodeCost(shape, reduction, gray ? 1 : 3, kDecodeStripRows), budget);
     d.cinfo.mem->max_memory_to_use = static_cast<long>(budget);
     installScanLimit(d);
     ColourPlan colour = colourPlanOf(d, guard, result);
@@ -378,7 +376,7 @@ DecodedJpeg decodeJpeg(const std::uint8_t* data, std::size_t size, const Reducti
     }
     if (reduction) {
         reducer.emplace(width, height, format, *reduction);
-        strip = Picture::allocate(width, kBatch, format);
+        strip = Picture::allocate(width, kDecodeStripRows, format);
         target = {strip.row(0), strip.stride(), &*reducer, cmykRow.data(), reducer->palette().data(), 0, nullptr};
     } else {
         result.picture = Picture::allocate(width, height, format);

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (preset "fuzz": clang, AddressSanitizer,
 # UndefinedBehaviorSanitizer, an instrumented libjpeg-turbo) and runs each
-# for SECONDS (default 60) over a corpus seeded from tests/data and the
-# regression inputs under tests/data/fuzz-regressions. The corpus grows in
-# build/fuzz/corpus between runs; a crash stops the script with its input
-# in build/fuzz/artifacts.
+# for SECONDS (default 60): the two fast targets over small frames, then the
+# slow one for large frames and the decode budget. Seeds are the files named
+# in tests/data/fuzz-seeds/ and the regression inputs under
+# tests/data/fuzz-regressions. The corpus grows in build/fuzz/corpus between
+# runs; a crash stops the script with its input in build/fuzz/artifacts.
 #
 #   scripts/fuzz.sh [SECONDS]
 set -euo pipefail
@@ -12,29 +13,37 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 scripts/setup.sh clang-14 libclang-rt-14-dev dpkg-dev
 
-targets=(decode_fuzzer shrink_fuzzer)
+targets=(decode_fuzzer shrink_fuzzer large_frame_fuzzer)
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]}"
 
 out=build/fuzz
-max_len=65536
 mkdir -p "$out/artifacts"
 
-# Seeds: every test file that is not too long for a fuzz input. The whole
-# path's inputs start with its two numbers (see shrink_fuzzer.cpp): here a
-# pixel limit of 64 and a target of 1024 bytes, so that every seed is shrunk.
+# The files a list names (one path below tests/data a line, "#" comments).
+listed() {
+  grep -v -e '^#' -e '^$' "tests/data/fuzz-seeds/$1" | sed 's|^|tests/data/|'
+}
+
+# Seeds: the whole path's inputs start with its two numbers (see
+# shrink_fuzzer.cpp): here a pixel limit of 64 and a target of 1024 bytes,
+# so that every seed is shrunk.
 seed() {
   local target=$1 dir=$out/seeds/$target
   rm -rf "$dir" && mkdir -p "$dir"
-  while IFS= read -r -d '' f; do
+  local files
+  case $target in
+    large_frame_fuzzer) files=$( (listed fast.txt; listed large-frames.txt)) ;;
+    *) files=$(listed fast.txt) ;;
+  esac
+  while IFS= read -r f; do
     local name
     name=$(basename "$f")
     case $target in
       shrink_fuzzer) { printf '\x42\x00\x40\x00'; cat "$f"; } >"$dir/$name" ;;
       *) cp "$f" "$dir/$name" ;;
     esac
-  done < <(find tests/data -path tests/data/fuzz-regressions -prune -o -type f \
-    \( -iname '*.jpg' -o -iname '*.jpeg' \) -size -$((max_len / 1024))k -print0)
+  done <<<"$files"
   if [ -d "tests/data/fuzz-regressions/$target" ]; then
     cp tests/data/fuzz-regressions/"$target"/* "$dir/" 2>/dev/null || true
   fi
@@ -46,6 +55,9 @@ for target in "${targets[@]}"; do
   seeds=$(seed "$target")
   corpus=$out/corpus/$target
   mkdir -p "$corpus"
+  # Small inputs keep the fast targets fast; the large frames need room.
+  max_len=16384
+  [ "$target" = large_frame_fuzzer ] && max_len=65536
   echo "== $target: $seconds s" >&2
   ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1} \
     nice "$out/tests/fuzz/$target" -max_total_time="$seconds" -max_len=$max_len -timeout=30 \

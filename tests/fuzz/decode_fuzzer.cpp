@@ -82,7 +82,7 @@ void decodeOne(const std::uint8_t* data, std::size_t size)
                        exifAt == data + size ? std::span<const std::uint8_t>{}
                                              : std::span<const std::uint8_t>(exifAt + 6, data + size));
     }
-    // Large frames cost time, not coverage; the bomb tests cover them.
+    // Large frames cost time, not coverage; large_frame_fuzzer takes them.
     const FrameShape shape = readFrameShape(data, size);
     if (shape.width * shape.height > fuzz::kMaxPixels)
         return;

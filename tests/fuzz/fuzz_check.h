@@ -1,5 +1,5 @@
-// What the fuzz targets share: the frame size they skip above, and a check
-// that aborts with its condition, so that libFuzzer keeps the input.
+// What the fuzz targets share: the frame size the fast ones skip above, and a
+// check that aborts with its condition, so that libFuzzer keeps the input.
 #pragma once
 
 #include <cstdint>
@@ -8,8 +8,11 @@
 
 namespace fotoschlank::fuzz {
 
-// Larger frames are skipped for speed, as OSS-Fuzz's libjpeg-turbo targets do.
-inline constexpr std::int64_t kMaxPixels = 1 << 20;
+// Larger frames are skipped by the fast targets: the decoder's paths are the
+// same for a 64 x 64 frame as for a photo, and a small frame decodes in
+// well under a millisecond even with the sanitizers, so that the targets make
+// hundreds of runs a second. large_frame_fuzzer takes the large frames.
+inline constexpr std::int64_t kMaxPixels = 1 << 12;
 
 }  // namespace fotoschlank::fuzz
 
