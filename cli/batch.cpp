@@ -62,18 +62,21 @@ ExitCode runBatch(const Options& options)
     // Listed before anything is created, so that a mistyped folder name never
     // leaves a new folder with an empty "Komprimiert" behind.
     bool listed = false;
-    const auto items = listFileSystemFolder(pathFromNative(folder), &listed);
+    const auto items = listFileSystemFolder(pathFromNative(folder), &listed, &error);
     if (!listed) {
-        printOnStderr("Der Ordner \"" + folder + "\" kann nicht gelesen werden");
+        printOnStderr("Der Ordner \"" + folder + "\" kann nicht gelesen werden. " + systemErrorText(error));
         return ExitFailed;
     }
 
+    // The window's message, with the reason the window does not give.
+    const auto noOutputFolder = [](const std::string& reason) {
+        printOnStderr("Es gab ein Problem beim Erstellen des Ordners für die neuen Bilddateien! " + reason);
+        return ExitFailed;
+    };
     const std::string targetFolder = targetFolderOf(folder);
     try {
-        if (!ForceDirectories(targetFolder)) {
-            printOnStderr("Es gab ein Problem beim Erstellen des Ordners für die neuen Bilddateien!");
-            return ExitFailed;
-        }
+        if (!ForceDirectoriesFor(targetFolder, error))
+            return noOutputFolder(systemErrorText(error));
     } catch (const std::exception& e) {
         printOnStderr(userMessageOf(e));
         return ExitFailed;
@@ -81,11 +84,11 @@ ExitCode runBatch(const Options& options)
     // Opened once for the whole run. Outputs never go into the source folder
     // (a "Komprimiert" link to "." would replace sources with outputs); a link
     // to any other folder is followed.
-    const auto outputFolder = OutputFolder::open(targetFolder);
-    if (!outputFolder || outputFolder->isSameFolderAs(folder)) {
-        printOnStderr("Es gab ein Problem beim Erstellen des Ordners für die neuen Bilddateien!");
-        return ExitFailed;
-    }
+    const auto outputFolder = OutputFolder::open(targetFolder, &error);
+    if (!outputFolder)
+        return noOutputFolder(systemErrorText(error));
+    if (outputFolder->isSameFolderAs(folder))
+        return noOutputFolder("\"Komprimiert\" ist der Quellordner selbst");
     outputFolder->removeAbandonedTemporaries();
 
     std::vector<std::string> names;

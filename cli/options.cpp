@@ -175,6 +175,7 @@ Tabulator, Zeilenumbruch und \ im Namen oder in der Meldung erscheinen als \t,
 \n und \\. Ein Fortschritt erscheint auf stderr, wenn stderr ein Terminal ist.
 Zum Schluss steht auf stderr eine Zeile mit den Anzahlen, etwa
 "12 Dateien: 8 neu kodiert (2 über der Zielgröße), 3 kopiert, 1 Fehler".
+Ließ sich der Ordner selbst nicht bearbeiten, steht dort der Grund.
 
 Exit-Status: 0 alle Dateien verkleinert, 1 mindestens eine Datei fehlgeschlagen
 oder der Ordner nicht bearbeitbar, 2 Aufruffehler, 3 stdout wurde vorzeitig

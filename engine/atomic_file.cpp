@@ -73,10 +73,12 @@ OutputFolder openFolderOf(const std::string& target)
 
 }  // namespace
 
-std::optional<OutputFolder> OutputFolder::open(const std::string& path)
+std::optional<OutputFolder> OutputFolder::open(const std::string& path, int* error)
 {
-    int error = 0;
-    auto folder = platform::OpenFolder::open(path, error);
+    int failure = 0;
+    auto folder = platform::OpenFolder::open(path, failure);
+    if (error)
+        *error = failure;
     if (!folder)
         return std::nullopt;
     return of(std::move(*folder));

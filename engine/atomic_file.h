@@ -23,8 +23,9 @@ namespace fotoschlank {
 // for another folder while a run writes into it.
 class OutputFolder {
 public:
-    // An empty result when `path` cannot be opened as a folder.
-    static std::optional<OutputFolder> open(const std::string& path);
+    // An empty result when `path` cannot be opened as a folder; *error (when
+    // given) is then the system error.
+    static std::optional<OutputFolder> open(const std::string& path, int* error = nullptr);
 
     const std::string& path() const { return folder_.path(); }
     const platform::OpenFolder& folder() const { return folder_; }

@@ -11,6 +11,7 @@
 #include "listing/natural_order.h"
 #include "platform/folder_entries.h"
 #include "platform/paths.h"
+#include "platform/system_error.h"
 
 namespace fotoschlank {
 
@@ -37,16 +38,20 @@ void sortShellItems(QList<ShellItem>& items)
     sortBy([&collator](const QString& a, const QString& b) { return collator.compare(a, b); });
 }
 
-QList<ShellItem> listFileSystemFolder(const QString& path, bool* ok)
+QList<ShellItem> listFileSystemFolder(const QString& path, bool* ok, int* error)
 {
     // Read through the file system's bytes, not QDir: QDir leaves out names
     // that are not valid UTF-8, and every entry must be listed.
-    int error = 0;
-    const std::string folder = path.isEmpty() ? std::string() : platform::absolutePath(nativePath(path), error);
+    int failure = path.isEmpty() ? platform::kErrorNotFound : 0;
+    const std::string folder = path.isEmpty() ? std::string() : platform::absolutePath(nativePath(path), failure);
     std::vector<platform::FolderEntry> entries;
-    const bool listed = !folder.empty() && error == 0 && platform::listFolder(folder, entries);
+    if (failure == 0)
+        failure = platform::listFolder(folder, entries);
+    const bool listed = failure == 0;
     if (ok)
         *ok = listed;
+    if (error)
+        *error = failure;
     QList<ShellItem> items;
     if (!listed)
         return items;

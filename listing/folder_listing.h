@@ -26,8 +26,9 @@ struct ShellItem {
 // Sorts as the view does: folders first, then by natural case-insensitive name.
 void sortShellItems(QList<ShellItem>& items);
 
-// Lists a file-system folder. When it cannot be listed the result is empty and
-// *ok (when given) is false; no message is shown.
-QList<ShellItem> listFileSystemFolder(const QString& path, bool* ok = nullptr);
+// Lists a file-system folder. When it cannot be listed the result is empty,
+// *ok (when given) is false and *error (when given) the system error; no
+// message is shown.
+QList<ShellItem> listFileSystemFolder(const QString& path, bool* ok = nullptr, int* error = nullptr);
 
 }  // namespace fotoschlank

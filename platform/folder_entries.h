@@ -19,7 +19,8 @@ struct FolderEntry {
     std::int64_t modifiedMilliseconds = 0;  // since 1970-01-01 UTC
 };
 
-// Lists the folder at the absolute `path`; false when it cannot be listed.
-bool listFolder(const std::string& path, std::vector<FolderEntry>& entries);
+// Lists the folder at the absolute `path`; 0 or the system error of a folder
+// that cannot be listed.
+int listFolder(const std::string& path, std::vector<FolderEntry>& entries);
 
 }  // namespace fotoschlank::platform

@@ -14,7 +14,7 @@ bool isFolder(const std::string& path)
     return platform::entryKind(path, true) == platform::EntryKind::Folder;
 }
 
-bool force(std::string path)
+bool force(std::string path, int& error)
 {
     if (path.empty())
         throw EDirectoryError("Verzeichnis kann nicht erstellt werden");
@@ -25,24 +25,33 @@ bool force(std::string path)
     const std::string parent = path.substr(0, path.find_last_of(platform::kNameDelimiters) + 1);
     if (parent == path)
         return true;
-    if (!force(parent))
+    if (!force(parent, error))
         return false;
-    const int error = platform::makeFolder(path);
-    if (error == 0)
-        return true;
+    error = platform::makeFolder(path);
     // Another job of the same run may have created it a moment ago.
-    return error == platform::kErrorAlreadyExists && isFolder(path);
+    if (error == 0 || (error == platform::kErrorAlreadyExists && isFolder(path))) {
+        error = 0;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
 
-bool ForceDirectories(const std::string& path)
+bool ForceDirectoriesFor(const std::string& path, int& error)
 {
     // A display name of a virtual folder is no path: nothing may be created
     // relative to the working folder.
     if (!platform::isAbsolutePath(path))
         throw EDirectoryError("Verzeichnis kann nicht erstellt werden");
-    return force(path);
+    error = 0;
+    return force(path, error);
+}
+
+bool ForceDirectories(const std::string& path)
+{
+    int error = 0;
+    return ForceDirectoriesFor(path, error);
 }
 
 }  // namespace fotoschlank

@@ -13,4 +13,8 @@ namespace fotoschlank {
 // the working folder.
 bool ForceDirectories(const std::string& path);
 
+// The same, with the system error of the folder that could not be created
+// in `error` when false (0 otherwise), for messages that give the reason.
+bool ForceDirectoriesFor(const std::string& path, int& error);
+
 }  // namespace fotoschlank

@@ -1,5 +1,6 @@
 #include "platform/folder_entries.h"
 
+#include <cerrno>
 #include <memory>
 
 #include <dirent.h>
@@ -16,11 +17,11 @@ struct FolderCloser {
 
 }  // namespace
 
-bool listFolder(const std::string& path, std::vector<FolderEntry>& entries)
+int listFolder(const std::string& path, std::vector<FolderEntry>& entries)
 {
     const std::unique_ptr<DIR, FolderCloser> listing(::opendir(path.c_str()));
     if (!listing)
-        return false;
+        return errno;
     const int folderFd = ::dirfd(listing.get());
     while (const dirent* found = ::readdir(listing.get())) {
         FolderEntry entry;
@@ -40,7 +41,7 @@ bool listFolder(const std::string& path, std::vector<FolderEntry>& entries)
         }
         entries.push_back(std::move(entry));
     }
-    return true;
+    return 0;
 }
 
 }  // namespace fotoschlank::platform

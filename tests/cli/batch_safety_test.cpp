@@ -216,7 +216,7 @@ TEST(BatchSafety_OutputFolder, ALinkToTheSourceFolderEndsTheRunBeforeWriting)
     const auto run = runProgram(kTool, {folder.path().string()});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "fotoschlank-batch: " + kNoFolder + "\n");
+    EXPECT_EQ(run.err, "fotoschlank-batch: " + kNoFolder + " \"Komprimiert\" ist der Quellordner selbst\n");
     EXPECT_TRUE(snapshot(folder.path()) == before) << "a source was replaced";
     EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"Komprimiert", "a.jpg", "klein_a.jpg"}));
 

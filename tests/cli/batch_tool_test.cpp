@@ -265,7 +265,8 @@ TEST_F(BatchTool, FileNamedKomprimiertBlocksTheRun)
     const auto result = run({});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_NE(result.err.find(kNoFolder), std::string::npos) << result.err;
+    // The window's message, and the system's reason after it.
+    EXPECT_EQ(result.err, "fotoschlank-batch: " + kNoFolder + " Die Datei ist bereits vorhanden\n");
     EXPECT_EQ(readFile(folder.path() / "Komprimiert"), "im Weg");
 }
 
@@ -287,7 +288,8 @@ TEST(BatchToolUsage, MissingFolderCreatesNothing)
     const auto missing = parent.path() / "gibtsnicht";
     const auto result = runProgram(kTool, {missing.string()});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.err.find(missing.string()), std::string::npos) << result.err;
+    EXPECT_EQ(result.err, "fotoschlank-batch: Der Ordner \"" + missing.string() +
+                              "\" kann nicht gelesen werden. Das System kann den angegebenen Pfad nicht finden\n");
     EXPECT_FALSE(fs::exists(missing));
 }
 

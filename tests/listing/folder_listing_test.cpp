@@ -1,6 +1,7 @@
 // Listing and sorting of one file-system folder, without widgets.
 #include "listing/folder_listing.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -121,8 +122,10 @@ private slots:
         QTemporaryDir dir;
         createFile(dir.filePath("datei.jpg"));
         bool ok = true;
-        QVERIFY(listFileSystemFolder(dir.filePath(relative), &ok).isEmpty());
+        int error = 0;
+        QVERIFY(listFileSystemFolder(dir.filePath(relative), &ok, &error).isEmpty());
         QVERIFY(!ok);
+        QCOMPARE(error, relative == "datei.jpg" ? ENOTDIR : ENOENT);      // the reason, for messages
         QVERIFY(listFileSystemFolder(dir.filePath(relative)).isEmpty());  // ok is optional
         QVERIFY(listFileSystemFolder(QString(), &ok).isEmpty());
         QVERIFY(!ok);

@@ -1,5 +1,7 @@
 #include "runtime/force_directories.h"
 
+#include <cerrno>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,8 +40,13 @@ TEST(ForceDirectories_Create, FalseWhenAFileBlocksTheWay)
     test::TempFolder dir;
     test::writeBytes(dir.file("Komprimiert"), {'x'});
     EXPECT_FALSE(ForceDirectories(dir.file("Komprimiert")));
-    EXPECT_FALSE(ForceDirectories(dir.file("Komprimiert/unten")));
+    // The reason is the system's error of the folder that could not be made.
+    int error = 0;
+    EXPECT_FALSE(ForceDirectoriesFor(dir.file("Komprimiert/unten"), error));
+    EXPECT_EQ(error, EEXIST);
     EXPECT_FALSE(isFolder(dir.file("Komprimiert")));
+    EXPECT_TRUE(ForceDirectoriesFor(dir.file("frei/Komprimiert"), error));
+    EXPECT_EQ(error, 0);
 }
 
 TEST(ForceDirectories_Errors, EmptyOrRelativePathThrowsAndCreatesNothing)
