@@ -52,8 +52,9 @@ DecodeCost decodeCost(const FrameShape& frame, std::optional<PictureSize> reduct
     if (reduction) {
         const std::int64_t w = reduction->width, h = reduction->height;
         cost.picture += frame.width * stripRows * bytesPerPixel;
-        cost.picture += w * h * 3;                    // the reduced picture, always RGB
-        cost.picture += 2 * w * 3 * 4 + frame.width;  // two rows of column sums, one grey row
+        cost.picture += w * h * 3;  // the reduced picture, always RGB
+        // Two rows of column sums over the source's whole width, one grey row.
+        cost.picture += 2 * frame.width * bytesPerPixel * 4 + frame.width;
         // Per axis: where each destination pixel starts, how many source
         // pixels it covers and their weights.
         cost.picture += (w + h) * (4 + 4 + 8) + (frame.width + w + frame.height + h) * 4;
@@ -75,6 +76,54 @@ void checkDecodeCost(const FrameShape& frame, const DecodeCost& cost, std::int64
 {
     if (frame.width * frame.height > kMaxFramePixels || cost.total() > budget)
         throw outOfResources();
+}
+
+DecodeBudget& DecodeBudget::shared()
+{
+    static DecodeBudget budget(decodeMemoryBudget());
+    return budget;
+}
+
+DecodeBudget::Reservation DecodeBudget::reserve(std::int64_t bytes)
+{
+    if (bytes > total_)
+        throw outOfResources();
+    bytes = std::max<std::int64_t>(bytes, 0);
+    std::unique_lock lock(mutex_);
+    const std::uint64_t ticket = nextTicket_++;
+    changed_.wait(lock, [&] { return ticket == serving_ && reserved_ + bytes <= total_; });
+    reserved_ += bytes;
+    ++serving_;
+    lock.unlock();
+    changed_.notify_all();  // the next in line may fit as well
+    return Reservation(*this, bytes);
+}
+
+void DecodeBudget::giveBack(std::int64_t bytes)
+{
+    {
+        const std::lock_guard lock(mutex_);
+        reserved_ -= bytes;
+    }
+    changed_.notify_all();
+}
+
+DecodeBudget::Reservation::~Reservation()
+{
+    if (budget_)
+        budget_->giveBack(bytes_);
+}
+
+std::int64_t DecodeBudget::reserved() const
+{
+    const std::lock_guard lock(mutex_);
+    return reserved_;
+}
+
+int DecodeBudget::waiting() const
+{
+    const std::lock_guard lock(mutex_);
+    return static_cast<int>(nextTicket_ - serving_);
 }
 
 }  // namespace fotoschlank

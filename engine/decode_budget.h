@@ -4,8 +4,11 @@
 // with "Systemressourcen erschöpft." instead of taking gigabytes and minutes.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/picture_size.h"
@@ -65,5 +68,59 @@ std::int64_t decodeMemoryBudget();
 // Throws EOutOfResources "Systemressourcen erschöpft." for a frame above
 // kMaxFramePixels or a cost above the budget.
 void checkDecodeCost(const FrameShape& frame, const DecodeCost& cost, std::int64_t budget);
+
+// The memory that the decodes of a run may take together, whatever number
+// of jobs runs them: each decode reserves its estimated cost before anything
+// large is allocated and gives it back when it is done. A reservation that
+// does not fit into what is free waits until earlier ones have given back
+// enough; reservations are served in the order they were asked for, so a
+// large one is not starved by small ones. A single cost above the whole
+// budget is refused at once, as waiting would never make room for it.
+class DecodeBudget {
+public:
+    explicit DecodeBudget(std::int64_t total) : total_(total) {}
+    DecodeBudget(const DecodeBudget&) = delete;
+    DecodeBudget& operator=(const DecodeBudget&) = delete;
+
+    // The budget of this process, decodeMemoryBudget() in all: a process
+    // runs one run at a time (the window's, or the tool's with its jobs).
+    static DecodeBudget& shared();
+
+    std::int64_t total() const { return total_; }
+
+    // Gives its bytes back when it goes.
+    class Reservation {
+    public:
+        Reservation(Reservation&& other) noexcept : budget_(std::exchange(other.budget_, nullptr)), bytes_(other.bytes_)
+        {}
+        Reservation& operator=(Reservation&&) = delete;
+        Reservation(const Reservation&) = delete;
+        Reservation& operator=(const Reservation&) = delete;
+        ~Reservation();
+
+    private:
+        friend class DecodeBudget;
+        Reservation(DecodeBudget& budget, std::int64_t bytes) : budget_(&budget), bytes_(bytes) {}
+        DecodeBudget* budget_;
+        std::int64_t bytes_;
+    };
+
+    // Waits until `bytes` fit; throws EOutOfResources for more than total().
+    Reservation reserve(std::int64_t bytes);
+
+    // What is reserved now, and how many reservations wait; for tests.
+    std::int64_t reserved() const;
+    int waiting() const;
+
+private:
+    void giveBack(std::int64_t bytes);
+
+    const std::int64_t total_;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::int64_t reserved_ = 0;
+    std::uint64_t nextTicket_ = 0;  // handed to each reservation as it asks
+    std::uint64_t serving_ = 0;     // the ticket whose turn it is
+};
 
 }  // namespace fotoschlank

@@ -331,7 +331,7 @@ FrameShape readFrameShape(const std::uint8_t* data, std::size_t size)
     return frameShapeOf(d.cinfo);
 }
 
-DecodedJpeg decodeJpeg(const std::uint8_t* data, std::size_t size, const ReductionPlan& plan)
+DecodedJpeg decodeJpeg(const std::uint8_t* data, std::size_t size, const ReductionPlan& plan, DecodeBudget& budget)
 {
     Decoder d{};
     DecoderGuard guard = startDecoder(d, data, size);
@@ -355,12 +355,14 @@ DecodedJpeg decodeJpeg(const std::uint8_t* data, std::size_t size, const Reducti
     result.frame = {width, height};
     const std::optional<PictureSize> reduction = plan ? plan(result.orientation, width, height) : std::nullopt;
 
-    // The whole decode's memory, judged from the header alone; libjpeg's
+    // The whole decode's memory, judged from the header alone and reserved
+    // from the run's budget before anything large is allocated; libjpeg's
     // own limit on its large buffers guards the estimate.
     const FrameShape shape = frameShapeOf(d.cinfo);
-    const std::int64_t budget = decodeMemoryBudget();
-    checkDecodeCost(shape, decodeCost(shape, reduction, gray ? 1 : 3, kDecodeStripRows), budget);
-    d.cinfo.mem->max_memory_to_use = static_cast<long>(budget);
+    const DecodeCost cost = decodeCost(shape, reduction, gray ? 1 : 3, kDecodeStripRows);
+    checkDecodeCost(shape, cost, budget.total());
+    const DecodeBudget::Reservation reservation = budget.reserve(cost.total());
+    d.cinfo.mem->max_memory_to_use = static_cast<long>(budget.total());
     installScanLimit(d);
     ColourPlan colour = colourPlanOf(d, guard, result);
 

@@ -57,7 +57,10 @@ using ReductionPlan = std::function<std::optional<PictureSize>(int orientation, 
 // With a plan that asks for a reduction, no full-size bitmap is made: the
 // rows go through a BoxReducer as they come, which gives exactly the pixels
 // of boxReduce on the full picture.
-DecodedJpeg decodeJpeg(const std::uint8_t* data, std::size_t size, const ReductionPlan& plan = {});
+// The estimated cost is reserved from `budget` for the time of the decode:
+// a decode that does not fit beside the others of the run waits for them.
+DecodedJpeg decodeJpeg(const std::uint8_t* data, std::size_t size, const ReductionPlan& plan = {},
+                       DecodeBudget& budget = DecodeBudget::shared());
 
 // The frame header's shape as the decode judges its cost; throws as decodeJpeg.
 FrameShape readFrameShape(const std::uint8_t* data, std::size_t size);

@@ -23,6 +23,8 @@
 
 #include "tests/cli/batch_tool_fixture.h"
 #include "tests/cli/tool_runner.h"
+#include "tests/engine/jpeg_bombs.h"
+#include "tests/support/test_support.h"
 
 namespace fotoschlank::test {
 namespace {
@@ -370,6 +372,26 @@ TEST(BatchSafety_Limits, AFileSizeLimitFailsThatFileAndTheRunGoesOn)
                    "foto1.jpg\tFehler\tStream-Schreibfehler\n"
                    "klein.jpg\tkopiert\t-\t5770\t227x149\n");
     EXPECT_EQ(namesIn(folder.path() / "Komprimiert"), std::vector<std::string>{"klein_klein.jpg"});
+}
+
+TEST(BatchSafety_Memory, FourBombsWithFourJobsShareOneDecodeBudget)
+{
+    // Each passes the per-file limits, with 600 MB of coefficients that
+    // libjpeg sets up and fills before it meets the broken second scan;
+    // four at once took 2.3 GiB when each job had a budget of its own.
+    const TempFolder folder;
+    const auto bomb = withBrokenSecondScan(withinLimitsBomb(0));
+    for (int i = 1; i <= 4; ++i)
+        writeBytes((folder.path() / ("bombe" + std::to_string(i) + ".jpg")).string(), bomb);
+
+    const auto run = runProgram(kTool, {"--jobs", "4", folder.path().string()});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    const auto lines = linesOf(run.out);
+    ASSERT_EQ(lines.size(), 4u) << run.out;
+    for (const auto& line : lines)
+        EXPECT_NE(line.find("\tFehler\t"), std::string::npos) << line;
+    EXPECT_LT(run.peakMemoryKb, static_cast<long>(1.2 * 1024 * 1024)) << "kB at the peak, 1.2 GiB allowed";
+    EXPECT_TRUE(namesIn(folder.path() / "Komprimiert").empty());
 }
 
 TEST(BatchSafety_Report, AClosedStdoutEndsNoRunEarly)

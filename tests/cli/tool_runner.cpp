@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,10 +46,12 @@ ToolRun runProgram(const std::string& program, const std::vector<std::string>& a
         throw std::runtime_error("cannot start " + program);
 
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    rusage usage{};
+    while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
     }
     ToolRun run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.peakMemoryKb = usage.ru_maxrss;
     run.out = readFile(outPath);
     run.err = readFile(errPath);
     return run;

@@ -14,6 +14,7 @@ struct ToolRun {
     int exitCode = -1;  // -1 when it did not exit normally
     std::string out;
     std::string err;
+    long peakMemoryKb = 0;  // the largest resident set the program had
 };
 
 ToolRun runProgram(const std::string& program, const std::vector<std::string>& args,

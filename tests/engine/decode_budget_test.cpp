@@ -1,5 +1,12 @@
 #include "engine/decode_budget.h"
 
+#include <atomic>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -145,6 +152,108 @@ TEST(DecodeBudget_Header, FullSizeBitmapCountsWhenNotReduced)
     EXPECT_GE(decodeCost(frame, std::nullopt, 3, 16).picture, 12000LL * 10000 * 3);
     EXPECT_LT(costWithinDefaultLimit(frame).total(), 20'000'000);
     EXPECT_THROW(checkDecodeCost(frame, decodeCost(frame, std::nullopt, 3, 16), 300'000'000), EOutOfResources);
+}
+
+TEST(DecodeBudget_Header, TheReducersColumnSumsSpanTheSourceWidth)
+{
+    // A wide frame reduced to a narrow picture: the reducer sums the columns
+    // of the whole source row, in 32 bits per sample, two rows of them.
+    const FrameShape frame = shapeOf(test::withFrameSize(test::tinyCjpegFile({}), 20000, 1000));
+    for (const int channels : {1, 3}) {
+        SCOPED_TRACE(channels);
+        const DecodeCost cost = decodeCost(frame, PictureSize{100, 5}, channels, 16);
+        const std::int64_t strip = 20000LL * 16 * channels;
+        const std::int64_t columnSums = 2 * 20000LL * channels * 4;
+        EXPECT_GE(cost.picture, strip + columnSums);
+    }
+}
+
+// Waits until `budget` has `count` reservations waiting; they are blocked then.
+void untilWaiting(const DecodeBudget& budget, int count)
+{
+    while (budget.waiting() < count)
+        std::this_thread::yield();
+}
+
+TEST(DecodeBudget_Shared, AReservationThatDoesNotFitWaitsUntilThereIsRoom)
+{
+    DecodeBudget budget(1000);
+    auto first = std::make_optional(budget.reserve(600));
+    std::atomic<bool> reserved{false};
+    std::thread second([&] {
+        const auto reservation = budget.reserve(600);
+        reserved = true;
+        EXPECT_EQ(budget.reserved(), 600);
+    });
+    untilWaiting(budget, 1);
+    EXPECT_FALSE(reserved);
+    EXPECT_EQ(budget.reserved(), 600);
+    first.reset();
+    second.join();
+    EXPECT_TRUE(reserved);
+    EXPECT_EQ(budget.reserved(), 0);
+    EXPECT_EQ(budget.waiting(), 0);
+}
+
+TEST(DecodeBudget_Shared, MoreThanTheWholeBudgetIsRefusedAtOnce)
+{
+    DecodeBudget budget(1000);
+    const auto held = budget.reserve(1000);
+    EXPECT_THROW(budget.reserve(1001), EOutOfResources);
+    EXPECT_EQ(budget.waiting(), 0);
+    EXPECT_EQ(budget.reserved(), 1000);
+}
+
+TEST(DecodeBudget_Shared, TurnsComeInTheOrderAsked)
+{
+    // A small reservation that would fit waits behind a large one asked for
+    // earlier, so that the large one is not starved.
+    DecodeBudget budget(1000);
+    auto held = std::make_optional(budget.reserve(900));
+    std::mutex mutex;
+    std::vector<std::string> order;
+    const auto note = [&](const char* what) {
+        const std::lock_guard lock(mutex);
+        order.push_back(what);
+    };
+    std::thread large([&] {
+        const auto r = budget.reserve(1000);
+        note("large");
+    });
+    untilWaiting(budget, 1);
+    std::thread small([&] {
+        const auto r = budget.reserve(50);
+        note("small");
+    });
+    untilWaiting(budget, 2);
+    held.reset();
+    large.join();
+    small.join();
+    EXPECT_EQ(order, (std::vector<std::string>{"large", "small"}));
+}
+
+TEST(DecodeBudget_Shared, ADecodeReservesItsCostFromTheGivenBudget)
+{
+    const auto jpeg = test::withFrameSize(test::tinyCjpegFile({"-progressive"}), 2048, 1536);
+    const FrameShape frame = shapeOf(jpeg);
+    const ReductionPlan plan = [](int, int, int) { return std::optional<PictureSize>(PictureSize{256, 192}); };
+    const std::int64_t cost = decodeCost(frame, PictureSize{256, 192}, 3, kDecodeStripRows).total();
+
+    DecodeBudget budget(cost + 1000);
+    auto others = std::make_optional(budget.reserve(2000));  // the rest of the run
+    std::atomic<bool> decoded{false};
+    std::thread decode([&] {
+        const DecodedJpeg d = decodeJpeg(jpeg.data(), jpeg.size(), plan, budget);
+        decoded = d.picture.width() == 256;
+    });
+    untilWaiting(budget, 1);
+    EXPECT_FALSE(decoded);
+    others.reset();
+    decode.join();
+    EXPECT_TRUE(decoded);
+    EXPECT_EQ(budget.reserved(), 0);
+    // On its own the budget of a run is that of the machine.
+    EXPECT_EQ(DecodeBudget::shared().total(), decodeMemoryBudget());
 }
 
 TEST(DecodeBudget_Machine, AtMostOneGibibyteAndHalfThePhysicalMemory)

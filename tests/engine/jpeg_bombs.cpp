@@ -142,6 +142,26 @@ std::vector<std::uint8_t> paddedTo(std::vector<std::uint8_t> jpeg, std::size_t s
     return jpeg;
 }
 
+std::vector<std::uint8_t> withBrokenSecondScan(std::vector<std::uint8_t> jpeg)
+{
+    int scans = 0;
+    forEachMarker(jpeg, [&](std::size_t at, std::uint8_t marker) {
+        if (marker == 0xDA && ++scans == 2) {
+            jpeg.at(at + 5) = 99;  // Ns at +4, then the first component selector
+            return false;
+        }
+        return true;
+    });
+    if (scans != 2)
+        throw std::runtime_error("JPEG with fewer than two scans");
+    return jpeg;
+}
+
+std::vector<std::uint8_t> withinLimitsBomb(int emptyScans)
+{
+    return paddedTo(withEmptyScans(withFrameSize(tinyCjpegFile({"-progressive"}), 16384, 12288), emptyScans), 210'000);
+}
+
 std::vector<Bomb> decompressionBombs()
 {
     const auto progressive444 = tinyCjpegFile({"-progressive", "-sample", "1x1"});

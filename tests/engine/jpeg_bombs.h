@@ -28,6 +28,17 @@ struct Bomb {
     std::vector<std::uint8_t> bytes;
 };
 
+// The same bytes with the first component selector of the second scan
+// header pointing at no component: libjpeg has set up the whole frame's
+// buffers when it meets that error.
+std::vector<std::uint8_t> withBrokenSecondScan(std::vector<std::uint8_t> jpeg);
+
+// The worst frame the limits let through: 200 megapixels (16384 x 12288)
+// progressive 4:2:0, whose coefficients take 600 MB, more than half of the
+// decode budget. With `emptyScans` scans added it is refused after some of
+// them; 210 kB, as the bombs below.
+std::vector<std::uint8_t> withinLimitsBomb(int emptyScans);
+
 // The bombs of the resource tests, each 210 kB (mostly comments, so that
 // the default size target does not let them be copied): progressive
 // 4:4:4 and 4:2:0 at 26754 x 26754, 8192 x 8192 progressive with 21,000

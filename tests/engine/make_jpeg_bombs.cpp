@@ -17,10 +17,7 @@ int main(int argc, char** argv)
     auto bombs = t::decompressionBombs();
     // The worst that the limits let through: a 200-megapixel progressive
     // frame with just under 500 scans, all empty.
-    bombs.push_back(
-        {"within-limits-16384x12288-490-scans.jpg",
-         t::paddedTo(t::withEmptyScans(t::withFrameSize(t::tinyCjpegFile({"-progressive"}), 16384, 12288), 490),
-                     210000)});
+    bombs.push_back({"within-limits-16384x12288-490-scans.jpg", t::withinLimitsBomb(490)});
     for (const auto& bomb : bombs) {
         fotoschlank::test::writeBytes(std::string(argv[1]) + "/" + bomb.name, bomb.bytes);
         std::printf("%s\t%zu bytes\n", bomb.name.c_str(), bomb.bytes.size());
