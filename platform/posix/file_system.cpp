@@ -7,12 +7,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/posix/at_path.h"
+
 namespace fotoschlank::platform {
 
 EntryKind entryKind(const std::string& path, bool followLinks)
 {
+    const posix::AtPath at(path);
     struct stat st {};
-    if ((followLinks ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st)) != 0)
+    if (at.error() || ::fstatat(at.folder(), at.name(), &st, followLinks ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
         return EntryKind::Missing;
     if (S_ISREG(st.st_mode))
         return EntryKind::File;
@@ -21,27 +24,36 @@ EntryKind entryKind(const std::string& path, bool followLinks)
 
 int makeFolder(const std::string& path)
 {
-    return ::mkdir(path.c_str(), 0777) == 0 ? 0 : errno;
+    const posix::AtPath at(path);
+    if (at.error())
+        return at.error();
+    return ::mkdirat(at.folder(), at.name(), 0777) == 0 ? 0 : errno;
 }
 
 bool removeFile(const std::string& path)
 {
-    return ::unlink(path.c_str()) == 0;
+    const posix::AtPath at(path);
+    return !at.error() && ::unlinkat(at.folder(), at.name(), 0) == 0;
 }
 
 bool removeEmptyFolder(const std::string& path)
 {
-    return ::rmdir(path.c_str()) == 0;
+    const posix::AtPath at(path);
+    return !at.error() && ::unlinkat(at.folder(), at.name(), AT_REMOVEDIR) == 0;
 }
 
 int renameWithoutReplacing(const std::string& from, const std::string& to)
 {
     if (entryKind(to, false) != EntryKind::Missing)
         return EEXIST;
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+    const posix::AtPath source(from);
+    const posix::AtPath target(to);
+    if (source.error() || target.error())
+        return source.error() ? source.error() : target.error();
+    if (::renameat2(source.folder(), source.name(), target.folder(), target.name(), RENAME_NOREPLACE) == 0)
         return 0;
     // File systems without RENAME_NOREPLACE: the check above has to do.
-    if (errno == EINVAL && ::rename(from.c_str(), to.c_str()) == 0)
+    if (errno == EINVAL && ::renameat(source.folder(), source.name(), target.folder(), target.name()) == 0)
         return 0;
     return errno;
 }

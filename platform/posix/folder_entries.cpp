@@ -6,6 +6,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/posix/at_path.h"
 
 namespace fotoschlank::platform {
 
@@ -19,9 +22,18 @@ struct FolderCloser {
 
 int listFolder(const std::string& path, std::vector<FolderEntry>& entries)
 {
-    const std::unique_ptr<DIR, FolderCloser> listing(::opendir(path.c_str()));
-    if (!listing)
+    const posix::AtPath at(path);
+    if (at.error())
+        return at.error();
+    const int fd = ::openat(at.folder(), at.name(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
         return errno;
+    const std::unique_ptr<DIR, FolderCloser> listing(::fdopendir(fd));
+    if (!listing) {
+        const int error = errno;
+        ::close(fd);
+        return error;
+    }
     const int folderFd = ::dirfd(listing.get());
     while (const dirent* found = ::readdir(listing.get())) {
         FolderEntry entry;

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/posix/at_path.h"
 #include "platform/temporary_file_names.h"
 #include "platform/temporary_names.h"
 
@@ -71,7 +72,11 @@ int NativeHandle::close() noexcept
 
 std::optional<OpenFolder> OpenFolder::open(const std::string& path, int& error)
 {
-    NativeHandle fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const posix::AtPath at(path);
+    error = at.error();
+    if (error)
+        return std::nullopt;
+    NativeHandle fd(::openat(at.folder(), at.name(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     error = fd.valid() ? 0 : errno;
     if (!fd.valid())
         return std::nullopt;
@@ -80,10 +85,11 @@ std::optional<OpenFolder> OpenFolder::open(const std::string& path, int& error)
 
 bool OpenFolder::isSameFolderAs(const std::string& folder) const
 {
+    const posix::AtPath at(folder);
     struct stat mine {};
     struct stat other {};
-    return ::fstat(folderFd(*this), &mine) == 0 && ::stat(folder.c_str(), &other) == 0 && mine.st_dev == other.st_dev &&
-           mine.st_ino == other.st_ino;
+    return !at.error() && ::fstat(folderFd(*this), &mine) == 0 && ::fstatat(at.folder(), at.name(), &other, 0) == 0 &&
+           mine.st_dev == other.st_dev && mine.st_ino == other.st_ino;
 }
 
 int OpenFolder::removeAbandonedTemporaries() const

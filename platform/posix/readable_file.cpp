@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/posix/at_path.h"
+
 namespace fotoschlank::platform {
 
 namespace {
@@ -33,8 +35,11 @@ void fill(const struct stat& st, FileStatus& status)
 
 int statusOf(const std::string& path, FileStatus& status)
 {
+    const posix::AtPath at(path);
+    if (at.error())
+        return at.error();
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
+    if (::fstatat(at.folder(), at.name(), &st, 0) != 0)
         return errno;
     fill(st, status);
     return 0;
@@ -47,7 +52,10 @@ int refusalOf(EntryKind kind) noexcept
 
 int ReadableFile::open(const std::string& path)
 {
-    handle_ = NativeHandle(::open(path.c_str(), kOpenFlags));
+    const posix::AtPath at(path);
+    if (at.error())
+        return at.error();
+    handle_ = NativeHandle(::openat(at.folder(), at.name(), kOpenFlags));
     return handle_.valid() ? 0 : errno;
 }
 

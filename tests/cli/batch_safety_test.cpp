@@ -24,6 +24,7 @@
 #include "tests/cli/batch_tool_fixture.h"
 #include "tests/cli/tool_runner.h"
 #include "tests/engine/jpeg_bombs.h"
+#include "tests/support/deep_folder.h"
 #include "tests/support/test_support.h"
 
 namespace fotoschlank::test {
@@ -392,6 +393,33 @@ TEST(BatchSafety_Memory, FourBombsWithFourJobsShareOneDecodeBudget)
         EXPECT_NE(line.find("\tFehler\t"), std::string::npos) << line;
     EXPECT_LT(run.peakMemoryKb, static_cast<long>(1.2 * 1024 * 1024)) << "kB at the peak, 1.2 GiB allowed";
     EXPECT_TRUE(namesIn(folder.path() / "Komprimiert").empty());
+}
+
+TEST(BatchSafety_Paths, FoldersAndNamesBeyondTheSystemsPathLimitAreShrunk)
+{
+    // Below 4096 bytes the folder itself can be named in one call, but not
+    // its files with long names; above, not even the folder.
+    for (const std::size_t length : {std::size_t{3900}, std::size_t{5000}}) {
+        SCOPED_TRACE(length);
+        const TempFolder base;
+        const DeepFolder deep(base, length);
+        const std::string longName = std::string(240, 'x') + ".jpg";
+        deep.write("a.jpg", readBytes((kData / "edge/eo_Landscape_1.jpg").string()));
+        deep.write("b.jpg", readBytes((kData / "edge/ljt_testorig.jpg").string()));
+        deep.write(longName, readBytes((kData / "edge/ljt_testorig.jpg").string()));
+
+        const auto run = runProgram(kTool, {"--pixel", "300", deep.path()});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        const auto lines = linesOf(run.out);
+        ASSERT_EQ(lines.size(), 3u) << run.out;
+        EXPECT_EQ(lines[0], "a.jpg\tneu kodiert\t100\t" + std::to_string(deep.read("Komprimiert/klein_a.jpg").size()) +
+                                "\t300x200");
+        EXPECT_EQ(lines[1], "b.jpg\tkopiert\t-\t5770\t227x149");
+        EXPECT_EQ(lines[2], longName + "\tkopiert\t-\t5770\t227x149");
+        EXPECT_EQ(deep.read("Komprimiert/klein_" + longName), deep.read(longName));
+        EXPECT_EQ(deep.namesIn("Komprimiert"),
+                  (std::vector<std::string>{"klein_a.jpg", "klein_b.jpg", "klein_" + longName}));
+    }
 }
 
 TEST(BatchSafety_Report, AClosedStdoutEndsNoRunEarly)

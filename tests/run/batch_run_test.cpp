@@ -17,6 +17,7 @@
 #include "runtime/errors.h"
 #include "runtime/force_directories.h"
 #include "tests/run/fake_run_window.h"
+#include "tests/support/deep_folder.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_support.h"
 
@@ -452,6 +453,29 @@ TEST_F(BatchRunTest, ASubfolderNamedLikeAJpegStopsTheRunInTheMiddle)
     EXPECT_TRUE(fs::exists(target() / "klein_a.jpg"));
     EXPECT_FALSE(fs::exists(target() / "klein_c.jpg"));
     EXPECT_THAT(window.list, ElementsAre("a.jpg", "b.jpg", "c.jpg"));
+}
+
+// The real engine in a folder whose path is longer than the system takes in
+// one call: everything is reached through the folders above it.
+TEST_F(BatchRunTest, AFolderBeyondTheSystemsPathLimitIsShrunk)
+{
+    const test::DeepFolder deep(dir, 5000);
+    deep.write("a.jpg", test::readBytes(test::testdata("edge/ljt_testorig.jpg")));
+    deep.write("b.jpg", test::readBytes(test::testdata("edge/eo_Landscape_1.jpg")));
+    window.folder = deep.path();
+    window.items = {deep.file("a.jpg"), deep.file("b.jpg")};
+    window.pixelLimit = "300";
+    BatchRun run(window, realRunEngine());
+    run.BuSchreibeJPGinListboxClick();
+    EXPECT_THAT(window.messages, ElementsAre("Die Dateien wurden komprimiert."));
+    EXPECT_EQ(deep.read("Komprimiert/klein_a.jpg"), deep.read("a.jpg"));
+    EXPECT_TRUE(deep.exists("Komprimiert/klein_b.jpg"));
+
+    // The clean-up after a stop reaches them too.
+    window.onProcessMessages = [&](int) { run.SBuSTOPClick(); };
+    window.answerYes = true;
+    run.BuSchreibeJPGinListboxClick();
+    EXPECT_FALSE(deep.exists("Komprimiert"));
 }
 
 // The real engine on a copy that cannot be written (a folder stands where the
