@@ -31,7 +31,8 @@ public:
     const platform::OpenFolder& folder() const { return folder_; }
 
     // True when `folder` resolves to this very folder, whatever links lead
-    // to either.
+    // to either, or is a view of it through another file system. Makes and
+    // removes a marker file here: call it before the first output.
     bool isSameFolderAs(const std::string& folder) const { return folder_.isSameFolderAs(folder); }
 
     // Removes the named temporary files that runs killed while writing left

@@ -38,7 +38,10 @@ public:
 
     // True when `folder` resolves to this very folder (same device and
     // inode; on Windows same volume serial number and file index), whatever
-    // links or junctions lead to either.
+    // links or junctions lead to either, or shows it through another file
+    // system (a FUSE mount such as bindfs, a network share of a local
+    // folder): a uniquely named marker file made here, looked for there and
+    // removed again, tells. Both systems do the same.
     bool isSameFolderAs(const std::string& folder) const;
 
     // Removes the named temporary files that killed runs left behind; a file

@@ -11,6 +11,8 @@ packages=(
   desktop-file-utils appstream man-db dpkg-dev lintian
   # oracles of the tests (jpgicc, exiftool) and the profiles behind tests/data/colour
   liblcms2-utils libimage-exiftool-perl colord-data
+  # views of a folder through FUSE, for the output folder tests
+  bindfs
 )
 packages+=("$@")
 

@@ -62,6 +62,48 @@ int linkUnnamed(int fd, int folder, std::string& temporaryName)
     return EEXIST;
 }
 
+// Whether a file made in `folder` shows up in `other`: then `other` is a view
+// of the same folder through another file system (a FUSE mount such as
+// bindfs), which has a device and inode numbers of its own. The marker is a
+// named temporary, locked and listed like the others, so that a run killed
+// meanwhile leaves nothing that a later run does not remove.
+bool showsUpIn(int folder, const std::string& other)
+{
+    auto& names = Names::instance();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string marker = randomTemporaryName();
+        NativeHandle file;
+        {
+            const auto lock = names.lock();
+            file = NativeHandle(
+                ::openat(folder, marker.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+            if (!file.valid()) {
+                if (errno == EEXIST)
+                    continue;
+                return false;  // nothing can be made here, so nothing will be written either
+            }
+            names.add({folder, marker});
+        }
+        const int fd = static_cast<int>(file.get());
+        ::flock(fd, LOCK_EX);
+        struct stat own {};
+        const bool kept = ::fstat(fd, &own) == 0 && own.st_nlink > 0;  // not taken by another run's clean-up
+        struct stat seen {};
+        const posix::AtPath there(other + "/" + marker);
+        const bool shown =
+            kept && !there.error() && ::fstatat(there.folder(), there.name(), &seen, AT_SYMLINK_NOFOLLOW) == 0;
+        // Closed first: a FUSE file system keeps an open file that is
+        // removed under a hidden name of its own until it is closed.
+        file.close();
+        const auto lock = names.lock();
+        ::unlinkat(folder, marker.c_str(), 0);
+        names.remove({folder, marker});
+        if (kept)
+            return shown;
+    }
+    return false;
+}
+
 }  // namespace
 
 int NativeHandle::close() noexcept
@@ -88,8 +130,10 @@ bool OpenFolder::isSameFolderAs(const std::string& folder) const
     const posix::AtPath at(folder);
     struct stat mine {};
     struct stat other {};
-    return !at.error() && ::fstat(folderFd(*this), &mine) == 0 && ::fstatat(at.folder(), at.name(), &other, 0) == 0 &&
-           mine.st_dev == other.st_dev && mine.st_ino == other.st_ino;
+    if (!at.error() && ::fstat(folderFd(*this), &mine) == 0 && ::fstatat(at.folder(), at.name(), &other, 0) == 0 &&
+        mine.st_dev == other.st_dev && mine.st_ino == other.st_ino)
+        return true;
+    return showsUpIn(folderFd(*this), folder);
 }
 
 int OpenFolder::removeAbandonedTemporaries() const

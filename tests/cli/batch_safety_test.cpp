@@ -24,6 +24,7 @@
 #include "tests/cli/batch_tool_fixture.h"
 #include "tests/cli/tool_runner.h"
 #include "tests/engine/jpeg_bombs.h"
+#include "tests/support/bindfs_view.h"
 #include "tests/support/deep_folder.h"
 #include "tests/support/test_support.h"
 
@@ -208,6 +209,18 @@ void fillWithPhotos(const fs::path& folder, int photos)
     fs::copy_file(kData / "edge/ljt_testorig.jpg", folder / "klein.jpg");
 }
 
+// A run over a.jpg and klein_a.jpg whose "Komprimiert" leads back to the
+// folder: refused before anything is written, every source as it was.
+void expectRefusedAsTheSourceFolder(const fs::path& folder, const std::map<std::string, std::string>& before)
+{
+    const auto run = runProgram(kTool, {folder.string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "fotoschlank-batch: " + kNoFolder + " \"Komprimiert\" ist der Quellordner selbst\n");
+    EXPECT_TRUE(snapshot(folder) == before) << "a source was replaced";
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"Komprimiert", "a.jpg", "klein_a.jpg"}));
+}
+
 TEST(BatchSafety_OutputFolder, ALinkToTheSourceFolderEndsTheRunBeforeWriting)
 {
     const TempFolder folder;
@@ -215,13 +228,7 @@ TEST(BatchSafety_OutputFolder, ALinkToTheSourceFolderEndsTheRunBeforeWriting)
     fs::copy_file(kData / "edge/ljt_testorig.jpg", folder.path() / "klein_a.jpg");
     fs::create_directory_symlink(".", folder.path() / "Komprimiert");
     const auto before = snapshot(folder.path());
-
-    const auto run = runProgram(kTool, {folder.path().string()});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "fotoschlank-batch: " + kNoFolder + " \"Komprimiert\" ist der Quellordner selbst\n");
-    EXPECT_TRUE(snapshot(folder.path()) == before) << "a source was replaced";
-    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"Komprimiert", "a.jpg", "klein_a.jpg"}));
+    expectRefusedAsTheSourceFolder(folder.path(), before);
 
     // The same through a longer way round.
     fs::remove(folder.path() / "Komprimiert");
@@ -229,6 +236,21 @@ TEST(BatchSafety_OutputFolder, ALinkToTheSourceFolderEndsTheRunBeforeWriting)
     fs::create_directory_symlink(fs::path("oben") / folder.path().filename(), folder.path() / "Komprimiert");
     EXPECT_EQ(runProgram(kTool, {folder.path().string()}).exitCode, 1);
     EXPECT_TRUE(snapshot(folder.path()) == before);
+}
+
+TEST(BatchSafety_OutputFolder, AViewOfTheSourceFolderThroughFuseEndsTheRunBeforeWriting)
+{
+    // "Komprimiert" is a bindfs mount of the source folder itself: device
+    // and inode differ, but the output of a.jpg would replace klein_a.jpg.
+    const TempFolder folder;
+    fs::copy_file(kData / "edge/eo_Landscape_1.jpg", folder.path() / "a.jpg");
+    fs::copy_file(kData / "edge/ljt_testorig.jpg", folder.path() / "klein_a.jpg");
+    fs::create_directory(folder.path() / "Komprimiert");
+    const auto before = snapshot(folder.path());
+    const BindfsView view(folder.path().string(), (folder.path() / "Komprimiert").string());
+    if (!view.mounted())
+        GTEST_SKIP() << "bindfs or FUSE is not available here";
+    expectRefusedAsTheSourceFolder(folder.path(), before);
 }
 
 TEST(BatchSafety_OutputFolder, ALinkToAnotherFolderIsFollowed)

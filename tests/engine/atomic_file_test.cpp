@@ -15,6 +15,7 @@
 
 #include "platform/native_handle.h"
 #include "runtime/errors.h"
+#include "tests/support/bindfs_view.h"
 #include "tests/support/same_bytes.h"
 #include "tests/support/test_support.h"
 
@@ -236,6 +237,30 @@ TEST(AtomicFile_Folder, SameFolderWhateverLinksLeadToIt)
     EXPECT_FALSE(OutputFolder::open(dir.file("fehlt")));
     test::writeBytes(dir.file("datei"), kBytes);
     EXPECT_FALSE(OutputFolder::open(dir.file("datei")));
+    // The marker files of the checks are gone again.
+    EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"anderswo", "datei", "dort", "hier"}));
+    EXPECT_TRUE(entriesOf(dir.file("anderswo")).empty());
+}
+
+TEST(AtomicFile_Folder, AViewOfTheFolderThroughAnotherFileSystemIsTheSameFolder)
+{
+    test::TempFolder dir;
+    ASSERT_EQ(::mkdir(dir.file("Quelle").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(dir.file("Ansicht").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(dir.file("anderswo").c_str(), 0755), 0);
+    test::writeBytes(dir.file("Quelle/a.jpg"), kBytes);
+    const test::BindfsView view(dir.file("Quelle"), dir.file("Ansicht"));
+    if (!view.mounted())
+        GTEST_SKIP() << "bindfs or FUSE is not available here";
+    const auto viewed = OutputFolder::open(dir.file("Ansicht"));
+    const auto other = OutputFolder::open(dir.file("anderswo"));
+    ASSERT_TRUE(viewed && other);
+    // Device and inode differ, the files are the same.
+    EXPECT_TRUE(viewed->isSameFolderAs(dir.file("Quelle")));
+    EXPECT_FALSE(other->isSameFolderAs(dir.file("Quelle")));
+    EXPECT_FALSE(viewed->isSameFolderAs(dir.file("anderswo")));
+    EXPECT_EQ(entriesOf(dir.file("Quelle")), std::vector<std::string>{"a.jpg"});
+    EXPECT_TRUE(entriesOf(dir.file("anderswo")).empty());
 }
 
 TEST(AtomicFile_Temporaries, OnlyThoseWhoseWriterIsGoneAreRemoved)

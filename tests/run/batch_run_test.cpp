@@ -17,6 +17,7 @@
 #include "runtime/errors.h"
 #include "runtime/force_directories.h"
 #include "tests/run/fake_run_window.h"
+#include "tests/support/bindfs_view.h"
 #include "tests/support/deep_folder.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_support.h"
@@ -476,6 +477,23 @@ TEST_F(BatchRunTest, AFolderBeyondTheSystemsPathLimitIsShrunk)
     window.answerYes = true;
     run.BuSchreibeJPGinListboxClick();
     EXPECT_FALSE(deep.exists("Komprimiert"));
+}
+
+// "Komprimiert" as a FUSE view of the source folder (bindfs): the window's
+// run refuses it like a link to the folder, and no source changes.
+TEST_F(BatchRunTest, AViewOfTheSourceFolderAsOutputFolderEndsTheRunBeforeWriting)
+{
+    showFolder({"a.jpg", "klein_a.jpg"});
+    fs::create_directory(target());
+    const test::BindfsView view(dir.path().string(), target().string());
+    if (!view.mounted())
+        GTEST_SKIP() << "bindfs or FUSE is not available here";
+    BatchRun run(window, realRunEngine());
+    run.BuSchreibeJPGinListboxClick();
+    EXPECT_THAT(window.messages,
+                ElementsAre("Es gab ein Problem beim Erstellen des Ordners für die neuen Bilddateien!"));
+    EXPECT_EQ(readText(dir.path() / "a.jpg"), "bytes of a.jpg");
+    EXPECT_EQ(readText(dir.path() / "klein_a.jpg"), "bytes of klein_a.jpg");
 }
 
 // The real engine on a copy that cannot be written (a folder stands where the

@@ -32,7 +32,7 @@ public:
     std::vector<std::string> namesIn(const std::string& subfolder) const;
 
 private:
-    int top_ = -1;     // the base folder
+    int top_ = -1;       // the base folder
     std::string first_;  // the first folder below it, removed with all it holds
     int deepest_ = -1;
     std::string path_;
