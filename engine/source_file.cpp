@@ -1,13 +1,47 @@
 #include "engine/source_file.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "engine/decode_budget.h"
+#include "platform/system_error.h"
 #include "runtime/errors.h"
 #include "runtime/system_errors.h"
 
 namespace fotoschlank {
+
+// FNV-1a over 64-bit words, the same however the bytes arrive in pieces:
+// not against an attacker, only against a rewrite.
+void Digest::add(const std::uint8_t* data, std::size_t size)
+{
+    constexpr std::uint64_t prime = 0x100000001b3ULL;
+    while (size > 0 && pendingBytes_ > 0 && pendingBytes_ < 8) {
+        pending_[pendingBytes_++] = *data++;
+        --size;
+    }
+    if (pendingBytes_ == 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, pending_, 8);
+        value_ = (value_ ^ word) * prime;
+        pendingBytes_ = 0;
+    }
+    for (; size >= 8; data += 8, size -= 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, data, 8);
+        value_ = (value_ ^ word) * prime;
+    }
+    for (; size > 0; --size)
+        pending_[pendingBytes_++] = *data++;
+}
+
+std::uint64_t Digest::value() const
+{
+    std::uint64_t value = value_;
+    for (std::size_t i = 0; i < pendingBytes_; ++i)
+        value = (value ^ pending_[i]) * 0x100000001b3ULL;
+    return value;
+}
 
 using platform::EntryKind;
 using platform::FileStatus;
@@ -48,14 +82,21 @@ SourceFile::SourceFile(const std::string& path, Purpose purpose) : path_(path), 
         throwCannotOpen(path_, platform::refusalOf(st.kind));
     if (const int error = file_.open(path_))
         throwCannotOpen(path_, error);
-    if (const int error = file_.status(st))
+    // Before the status is taken: with the lease granted nobody has the file
+    // open for writing, so no rewrite is under way while it is read. One that
+    // another program holds open for writing may be half rewritten, and a
+    // paused rewrite leaves no trace: it is refused at once, as on Windows.
+    using Lease = platform::ReadableFile::Lease;
+    const Lease lease = file_.holdReadLease();
+    if (lease == Lease::InUse)
+        throwCannotOpen(path_, platform::kErrorInUse);
+    leased_ = lease == Lease::Held;
+    if (const int error = file_.status(opened_))
         throwCannotOpen(path_, error);
-    if (st.kind != EntryKind::File)
-        throwCannotOpen(path_, platform::refusalOf(st.kind));
-    size_ = st.size;
-    permissions_ = st.permissions;
-    modifiedSeconds_ = st.modifiedSeconds;
-    modifiedNanoseconds_ = st.modifiedNanoseconds;
+    if (opened_.kind != EntryKind::File)
+        throwCannotOpen(path_, platform::refusalOf(opened_.kind));
+    size_ = opened_.size;
+    permissions_ = opened_.permissions;
 }
 
 void SourceFile::changed() const
@@ -75,14 +116,16 @@ std::size_t SourceFile::read(std::uint8_t* data, std::size_t size)
     const std::ptrdiff_t n = file_.read(data, wanted, error);
     if (n < 0)
         throwCannotOpen(path_, error);
-    if (n == 0)
-        changed();  // shorter than measured
+    if (n == 0 || (leased_ && file_.leaseBroken()))
+        changed();  // shorter than measured, or a writer is waiting
     consumed_ += static_cast<std::uint64_t>(n);
+    if (!leased_)
+        digest_.add(data, static_cast<std::size_t>(n));
     return static_cast<std::size_t>(n);
 }
 
-// At the measured length: nothing may follow, and nobody may have written
-// to the file since it was opened (a rewrite of the same length).
+// At the measured length: nothing may follow, and the file must be the one
+// opened, with the status it had then.
 void SourceFile::checkUnchangedAtEnd()
 {
     std::uint8_t probe = 0;
@@ -90,11 +133,36 @@ void SourceFile::checkUnchangedAtEnd()
     const std::ptrdiff_t n = file_.read(&probe, 1, error);
     if (n < 0)
         throwCannotOpen(path_, error);
-    FileStatus st;
-    if (const int failure = file_.status(st))
+    FileStatus now;
+    if (const int failure = file_.status(now))
         throwCannotOpen(path_, failure);
-    if (n > 0 || st.size != size_ || st.modifiedSeconds != modifiedSeconds_ ||
-        st.modifiedNanoseconds != modifiedNanoseconds_)
+    FileStatus named;
+    const bool replaced =
+        platform::statusOf(path_, named) != 0 || named.device != opened_.device || named.fileId != opened_.fileId;
+    if (n > 0 || !now.sameFileAndContentAs(opened_) || replaced || (leased_ && file_.leaseBroken()))
+        changed();
+    if (!leased_)
+        checkSameBytesOnceMore();
+}
+
+void SourceFile::checkSameBytesOnceMore()
+{
+    if (!file_.rewind())
+        changed();
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(size_, 1 << 20)) + 1);
+    Digest again;
+    std::uint64_t total = 0;
+    for (;;) {
+        int error = 0;
+        const std::ptrdiff_t n = file_.read(buffer.data(), buffer.size(), error);
+        if (n < 0)
+            throwCannotOpen(path_, error);
+        if (n == 0)
+            break;
+        total += static_cast<std::uint64_t>(n);
+        again.add(buffer.data(), static_cast<std::size_t>(n));
+    }
+    if (total != size_ || again.value() != digest_.value())
         changed();
 }
 

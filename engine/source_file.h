@@ -27,6 +27,18 @@ std::uint64_t measureSourceFile(const std::string& path);
 // read.
 std::uint64_t largestSourceInMemory();
 
+// A digest of bytes that arrive in pieces, the same however they are cut.
+class Digest {
+public:
+    void add(const std::uint8_t* data, std::size_t size);
+    std::uint64_t value() const;
+
+private:
+    std::uint64_t value_ = 0xcbf29ce484222325ULL;
+    std::uint8_t pending_[8] = {};
+    std::size_t pendingBytes_ = 0;
+};
+
 class SourceFile {
 public:
     // What the reading is for; it names the activity when the file changes
@@ -34,7 +46,9 @@ public:
     enum class Purpose { Copy, Decode };
 
     // Throws EFOpenError "Datei <path> kann nicht geöffnet werden. <system
-    // text>" when it cannot be opened or is no regular file.
+    // text>" when it cannot be opened, is no regular file or is held open
+    // for writing by another program ("Die Datei wird von einem anderen
+    // Prozess verwendet").
     SourceFile(const std::string& path, Purpose purpose);
 
     // The length the file had when it was opened.
@@ -44,13 +58,20 @@ public:
     unsigned permissions() const { return permissions_; }
 
     // When the file was last modified, as it was at opening.
-    FileTime modified() const { return {modifiedSeconds_, modifiedNanoseconds_}; }
+    FileTime modified() const { return {opened_.modifiedSeconds, opened_.modifiedNanoseconds}; }
 
     // Up to `size` bytes into `data`, never beyond the measured length; 0 at
-    // that length. A file that ends earlier, or that is longer or was written
-    // to when the measured length is reached, throws EFOpenError "Die Datei
-    // <path> hat sich während des Kopierens (Lesens) geändert". Read errors
-    // throw EFOpenError as for opening.
+    // that length. A file that was changed while it was read throws
+    // EFOpenError "Die Datei <path> hat sich während des Kopierens (Lesens)
+    // geändert": one that ends earlier or goes on at the measured length,
+    // whose size, modification or change time (in nanoseconds) or file
+    // number differ at the end, or that another file has replaced by then.
+    // Where the system grants a read lease, it is held while reading, and a
+    // program that opens the file for writing meanwhile fails the reading at
+    // once. Without one, the file is read a second time at the end and must
+    // give the same bytes: a rewrite that began before the file was opened
+    // leaves no later trace in its times. Read errors throw EFOpenError as
+    // for opening.
     std::size_t read(std::uint8_t* data, std::size_t size);
 
     // The whole file, for decoding. Refused before reading when it is larger
@@ -60,15 +81,17 @@ public:
 private:
     [[noreturn]] void changed() const;
     void checkUnchangedAtEnd();
+    void checkSameBytesOnceMore();
 
     std::string path_;
     Purpose purpose_;
     platform::ReadableFile file_;
+    platform::FileStatus opened_;  // as it was when opened
+    bool leased_ = false;
     std::uint64_t size_ = 0;
     std::uint64_t consumed_ = 0;
     unsigned permissions_ = 0;
-    std::int64_t modifiedSeconds_ = 0;
-    long modifiedNanoseconds_ = 0;
+    Digest digest_;  // of the bytes read so far, when there is no lease
 };
 
 }  // namespace fotoschlank

@@ -30,5 +30,6 @@ extern const int kErrorNotFound;       // no such file or folder
 extern const int kErrorAccessDenied;   // no right to it, or no regular file where one is needed
 extern const int kErrorIsFolder;       // a folder where a file is needed
 extern const int kErrorAlreadyExists;  // a name that is taken
+extern const int kErrorInUse;          // a file that another program holds open for writing
 
 }  // namespace fotoschlank::platform

@@ -1,6 +1,8 @@
 #include "platform/readable_file.h"
 
 #include <cerrno>
+#include <csignal>
+#include <mutex>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,6 +31,25 @@ void fill(const struct stat& st, FileStatus& status)
     status.permissions = st.st_mode & 0777;
     status.modifiedSeconds = st.st_mtim.tv_sec;
     status.modifiedNanoseconds = st.st_mtim.tv_nsec;
+    status.changedSeconds = st.st_ctim.tv_sec;
+    status.changedNanoseconds = st.st_ctim.tv_nsec;
+    status.device = st.st_dev;
+    status.fileId = st.st_ino;
+}
+
+// A lease is broken with a signal to its holder, SIGIO unless told
+// otherwise, whose default action ends the process. The break is seen by
+// asking for the lease, so the signal is not needed: ignored, unless the
+// program handles it itself.
+void ignoreLeaseBreakSignal()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct sigaction current {};
+        if (::sigaction(SIGIO, nullptr, &current) == 0 && current.sa_handler == SIG_DFL &&
+            !(current.sa_flags & SA_SIGINFO))
+            std::signal(SIGIO, SIG_IGN);
+    });
 }
 
 }  // namespace
@@ -66,6 +87,26 @@ int ReadableFile::status(FileStatus& status) const
         return errno;
     fill(st, status);
     return 0;
+}
+
+bool ReadableFile::rewind() noexcept
+{
+    return ::lseek(static_cast<int>(handle_.get()), 0, SEEK_SET) == 0;
+}
+
+ReadableFile::Lease ReadableFile::holdReadLease() noexcept
+{
+    ignoreLeaseBreakSignal();
+    if (::fcntl(static_cast<int>(handle_.get()), F_SETLEASE, F_RDLCK) == 0)
+        return Lease::Held;
+    // EAGAIN: open for writing (or mapped writable) somewhere.
+    return errno == EAGAIN ? Lease::InUse : Lease::Unavailable;
+}
+
+bool ReadableFile::leaseBroken() const noexcept
+{
+    // While a break is pending the lease reads as what it is to become.
+    return ::fcntl(static_cast<int>(handle_.get()), F_GETLEASE) != F_RDLCK;
 }
 
 std::ptrdiff_t ReadableFile::read(std::uint8_t* data, std::size_t size, int& error)

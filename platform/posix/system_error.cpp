@@ -8,6 +8,7 @@ const int kErrorNotFound = ENOENT;
 const int kErrorAccessDenied = EACCES;
 const int kErrorIsFolder = EISDIR;
 const int kErrorAlreadyExists = EEXIST;
+const int kErrorInUse = EBUSY;
 
 int lastSystemError() noexcept
 {

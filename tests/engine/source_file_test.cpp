@@ -1,5 +1,10 @@
 #include "engine/source_file.h"
 
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <thread>
+
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -80,47 +85,118 @@ TEST(SourceFile_Read, ReadsExactlyTheMeasuredBytes)
 }
 
 // A file that grows, shrinks or is rewritten while it is read.
-TEST(SourceFile_Read, AFileChangedUnderneathIsAnError)
+// True once a read lease of this process is being broken ("1: LEASE
+// BREAKING READ <pid> ..." in the system's list of locks).
+bool aLeaseIsBreaking()
+{
+    std::ifstream locks("/proc/locks");
+    const std::string pid = " " + std::to_string(::getpid()) + " ";
+    for (std::string line; std::getline(locks, line);) {
+        if (line.find("BREAKING") != std::string::npos && line.find(pid) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// Another program opening a source for writing while it is read: its open
+// waits for the reading, which stops at once as changed.
+TEST(SourceFile_Read, AWriterThatOpensTheFileMeanwhileFailsTheReading)
 {
     test::TempFolder dir;
     const std::string path = dir.file("a.jpg");
     const std::vector<std::uint8_t> bytes(5000, 7);
-    const std::string grown = "Die Datei " + path + " hat sich während des Kopierens geändert";
+    const struct {
+        SourceFile::Purpose purpose;
+        const char* activity;
+        void (*write)(const std::string& path);
+    } cases[] = {
+        {SourceFile::Purpose::Copy, "Kopierens",
+         [](const std::string& p) {
+             const FileDescriptor out(::open(p.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+             EXPECT_EQ(::write(out.get(), "mehr", 4), 4);
+         }},
+        {SourceFile::Purpose::Decode, "Lesens",
+         [](const std::string& p) { EXPECT_EQ(::truncate(p.c_str(), 1000), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.activity);
+        test::writeBytes(path, bytes);
+        std::thread writer;
+        {
+            SourceFile source(path, c.purpose);
+            writer = std::thread(c.write, path);
+            while (!aLeaseIsBreaking())
+                std::this_thread::yield();
+            EXPECT_EQ(test::messageOf<EFOpenError>([&] { source.readAll(); }),
+                      "Die Datei " + path + " hat sich während des " + c.activity + " geändert");
+        }
+        writer.join();  // its open went on once the source was closed
+    }
+}
 
-    test::writeBytes(path, bytes);
-    {
-        SourceFile source(path, SourceFile::Purpose::Copy);
-        FileDescriptor out(::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
-        ASSERT_EQ(::write(out.get(), bytes.data(), 100), 100);
-        std::vector<std::uint8_t> buffer(1 << 16);
-        EXPECT_EQ(test::messageOf<EFOpenError>([&] {
-                      while (source.read(buffer.data(), buffer.size()) > 0) {
-                      }
-                  }),
-                  grown);
+TEST(SourceFile_Read, AFileThatAnotherProgramHoldsOpenForWritingIsRefused)
+{
+    // A rewrite may be under way in it, or paused half done.
+    test::TempFolder dir;
+    const std::string path = dir.file("a.jpg");
+    test::writeBytes(path, std::vector<std::uint8_t>(5000, 7));
+    const FileDescriptor writer(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
+    for (const auto purpose : {SourceFile::Purpose::Copy, SourceFile::Purpose::Decode}) {
+        EXPECT_EQ(test::messageOf<EFOpenError>([&] { SourceFile source(path, purpose); }),
+                  "Datei " + path + " kann nicht geöffnet werden. Die Datei wird von einem anderen Prozess verwendet");
     }
-    test::writeBytes(path, bytes);
-    {
-        SourceFile source(path, SourceFile::Purpose::Decode);
-        ASSERT_EQ(::truncate(path.c_str(), 1000), 0);
-        EXPECT_EQ(test::messageOf<EFOpenError>([&] { source.readAll(); }),
-                  "Die Datei " + path + " hat sich während des Lesens geändert");
+}
+
+TEST(SourceFile_Read, AChangedStatusIsAnError)
+{
+    // The same length and no writer: only the times of the file tell.
+    test::TempFolder dir;
+    const std::string path = dir.file("a.jpg");
+    test::writeBytes(path, std::vector<std::uint8_t>(5000, 7));
+    const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), past, 0), 0);
+    SourceFile source(path, SourceFile::Purpose::Copy);
+    const timespec later[2] = {{1000000001, 0}, {1000000001, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
+    std::vector<std::uint8_t> buffer(1 << 16);
+    EXPECT_EQ(test::messageOf<EFOpenError>([&] {
+                  while (source.read(buffer.data(), buffer.size()) > 0) {
+                  }
+              }),
+              "Die Datei " + path + " hat sich während des Kopierens geändert");
+}
+
+TEST(SourceFile_Read, AFileReplacedUnderItsNameIsAnError)
+{
+    // An editor saving anew: the name leads to another file by the end.
+    test::TempFolder dir;
+    const std::string path = dir.file("a.jpg");
+    test::writeBytes(path, std::vector<std::uint8_t>(5000, 7));
+    SourceFile source(path, SourceFile::Purpose::Decode);
+    test::writeBytes(dir.file("neu.jpg"), std::vector<std::uint8_t>(5000, 8));
+    ASSERT_EQ(::rename(dir.file("neu.jpg").c_str(), path.c_str()), 0);
+    EXPECT_EQ(test::messageOf<EFOpenError>([&] { source.readAll(); }),
+              "Die Datei " + path + " hat sich während des Lesens geändert");
+}
+
+TEST(SourceFile_Digest, TheSameHoweverTheBytesArriveInPieces)
+{
+    std::vector<std::uint8_t> bytes(1000);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    Digest whole;
+    whole.add(bytes.data(), bytes.size());
+    for (const std::size_t piece : {1, 3, 7, 8, 9, 64, 999}) {
+        SCOPED_TRACE(piece);
+        Digest cut;
+        for (std::size_t at = 0; at < bytes.size(); at += piece)
+            cut.add(bytes.data() + at, std::min(piece, bytes.size() - at));
+        EXPECT_EQ(cut.value(), whole.value());
     }
-    test::writeBytes(path, bytes);
-    {
-        // The same length, written anew: only its time of change tells.
-        const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), past, 0), 0);
-        SourceFile source(path, SourceFile::Purpose::Copy);
-        const timespec later[2] = {{1000000001, 0}, {1000000001, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
-        std::vector<std::uint8_t> buffer(1 << 16);
-        EXPECT_EQ(test::messageOf<EFOpenError>([&] {
-                      while (source.read(buffer.data(), buffer.size()) > 0) {
-                      }
-                  }),
-                  grown);
-    }
+    bytes[500] ^= 1;
+    Digest changed;
+    changed.add(bytes.data(), bytes.size());
+    EXPECT_NE(changed.value(), whole.value());
 }
 
 TEST(SourceFile_Read, TooLargeForMemoryIsRefusedBeforeReading)
