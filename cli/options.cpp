@@ -181,7 +181,9 @@ Exit-Status: 0 alle Dateien verkleinert, 1 mindestens eine Datei fehlgeschlagen
 oder der Ordner nicht bearbeitbar, 2 Aufruffehler, 3 stdout wurde vorzeitig
 geschlossen (alle Dateien wurden bearbeitet, der Bericht ist unvollständig),
 128 + N Abbruch durch das Signal N (130 SIGINT, 143 SIGTERM, 129 SIGHUP): keine
-weitere Datei wird begonnen, unfertige Dateien werden entfernt.
+weitere Datei wird begonnen, unfertige Dateien werden entfernt. Unter Windows
+ebenso 130 bei Strg+C und Strg+Untbr, 129 beim Schließen des Konsolenfensters,
+143 beim Abmelden und Herunterfahren.
 )help";
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "platform/paths.h"
+#include "platform/utf8.h"
 
 namespace fotoschlank {
 
@@ -12,53 +13,6 @@ namespace {
 constexpr char16_t kEscapeBase = 0xDC00;  // byte 0x80..0xFF -> U+DC80..U+DCFF
 constexpr char16_t kFirstEscape = 0xDC80;
 constexpr char16_t kLastEscape = 0xDCFF;
-
-bool isContinuation(unsigned char byte)
-{
-    return (byte & 0xC0) == 0x80;
-}
-
-// Length of the valid UTF-8 sequence at `at` and its code point; 0 when the
-// bytes there are no valid sequence (overlong forms, surrogates and values
-// above U+10FFFF included).
-std::size_t decodeOne(std::string_view bytes, std::size_t at, char32_t& codePoint)
-{
-    const auto lead = static_cast<unsigned char>(bytes[at]);
-    std::size_t length = 0;
-    char32_t value = 0;
-    char32_t smallest = 0;
-    if (lead < 0x80) {
-        codePoint = lead;
-        return 1;
-    }
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        value = lead & 0x1F;
-        smallest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        value = lead & 0x0F;
-        smallest = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        value = lead & 0x07;
-        smallest = 0x10000;
-    } else {
-        return 0;
-    }
-    if (at + length > bytes.size())
-        return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[at + i]);
-        if (!isContinuation(byte))
-            return 0;
-        value = (value << 6) | (byte & 0x3F);
-    }
-    if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-        return 0;
-    codePoint = value;
-    return length;
-}
 
 bool isEscape(char16_t unit)
 {
@@ -73,7 +27,7 @@ QString pathFromNative(std::string_view bytes)
     path.reserve(qsizetype(bytes.size()));
     for (std::size_t at = 0; at < bytes.size();) {
         char32_t codePoint = 0;
-        const std::size_t length = decodeOne(bytes, at, codePoint);
+        const std::size_t length = platform::decodeUtf8(bytes, at, codePoint);
         if (length == 0) {
             path.append(QChar(char16_t(kEscapeBase + static_cast<unsigned char>(bytes[at]))));
             ++at;

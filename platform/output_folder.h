@@ -11,7 +11,8 @@
 // renamed or removed during the run. The temporary is a hidden
 // ".fotoschlank-*.tmp" file that its writer holds open without sharing it for
 // reading or writing, which is its lock; MoveFileExW with
-// MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH puts it in place.
+// MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH puts it in place, no
+// longer hidden. A killed writer leaves it for the next run's clean-up.
 //
 // On both, removeAbandonedTemporaries() of a later run removes the named
 // temporaries whose writer is gone, never one that another run still writes.

@@ -1,5 +1,6 @@
 #include "run/batch_run.h"
 
+#include <functional>
 #include <utility>
 
 #include "platform/file_system.h"
@@ -19,6 +20,27 @@ public:
 
 private:
     bool& flag_;
+};
+
+// Closes the run's output folder however the run ends, exceptions included,
+// or earlier, before a stop's clean-up.
+class OutputFolderRelease {
+public:
+    explicit OutputFolderRelease(const std::function<void()>& close) : close_(close) {}
+    ~OutputFolderRelease() { now(); }
+    OutputFolderRelease(const OutputFolderRelease&) = delete;
+    OutputFolderRelease& operator=(const OutputFolderRelease&) = delete;
+
+    void now()
+    {
+        if (close_ && !closed_)
+            close_();
+        closed_ = true;
+    }
+
+private:
+    const std::function<void()>& close_;
+    bool closed_ = false;
 };
 
 std::string workingStatus(int done, int items)
@@ -70,6 +92,7 @@ void BatchRun::BuSchreibeJPGinListboxClick()
         window_.showMessage("Es gab ein Problem beim Erstellen des Ordners für die neuen Bilddateien!");
         return;
     }
+    OutputFolderRelease release(engine_.closeOutputFolder);
 
     window_.jpegListClear();
     const int count = window_.itemCount();
@@ -90,6 +113,7 @@ void BatchRun::BuSchreibeJPGinListboxClick()
         window_.setStatusCaption(workingStatus(i + 1, N));
         window_.processMessages();
         if (Stopp) {
+            release.now();
             Abbruch();
             return;
         }

@@ -25,6 +25,7 @@ RunEngine realRunEngine()
         (*folder)->removeAbandonedTemporaries();
         return true;
     };
+    engine.closeOutputFolder = [folder] { folder->reset(); };
     engine.shrink = [folder](const std::string& Quelle, const std::string& name, const FieldTexts& fields) {
         if (!*folder)
             throw std::logic_error("no output folder is open");  // the run opens it before the first file

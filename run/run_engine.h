@@ -18,6 +18,10 @@ struct RunEngine {
     // opened or resolves to the run's own folder (a "Komprimiert" link to
     // "."): then nothing may be written, or outputs would replace sources.
     std::function<bool(const std::string& ZielOrdner, const std::string& Ordner)> openOutputFolder;
+    // Lets go of the output folder when the run ends, however it ends: a
+    // stop's clean-up may then remove it (Windows refuses to remove a folder
+    // that is held open). Optional.
+    std::function<void()> closeOutputFolder;
 };
 
 // The window's VerkleinereDatei and the run-time's ForceDirectories. The

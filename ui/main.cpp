@@ -3,12 +3,16 @@
 // object, the start-up of the two windows, and the event loop until the main
 // window is closed.
 #include <cstdio>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include <QApplication>
+#include <QDir>
 #include <QStringList>
 
+#include "listing/native_path.h"
+#include "platform/console.h"
 #include "platform/large_block_heap.h"
 #include "ui/command_line.h"
 #include "ui/start_up.h"
@@ -26,7 +30,9 @@ void print(std::FILE* stream, std::string_view text)
 
 int main(int argc, char* argv[])
 {
-    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    // UTF-8 on Windows whatever the code page, the bytes as given elsewhere.
+    const std::vector<std::string> arguments = fotoschlank::platform::commandLineArguments(argc, argv);
+    const std::vector<std::string_view> args(arguments.begin(), arguments.end());
     const fotoschlank::WindowCommandLine line = fotoschlank::parseWindowArguments(args);
     switch (line.kind) {
     case fotoschlank::WindowCommandLine::Kind::Help:
@@ -48,12 +54,14 @@ int main(int argc, char* argv[])
     // are no options of this program, and a folder after "--" stays a folder.
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication application(qtArgc, argv);
-    fotoschlank::setUpApplication(QString::fromLocal8Bit(argc > 0 ? argv[0] : ""));
+    // The program's name as started, with "/" separators on every system.
+    const QString program = QDir::fromNativeSeparators(QString::fromLocal8Bit(argc > 0 ? argv[0] : ""));
+    fotoschlank::setUpApplication(program);
 
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    const auto windows = fotoschlank::startUp(arguments);
+    QStringList windowArguments{program};
+    for (const std::string& argument : arguments)
+        windowArguments.append(fotoschlank::pathFromNative(argument));
+    const auto windows = fotoschlank::startUp(windowArguments);
     QApplication::exec();
     return 0;
 }

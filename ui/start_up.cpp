@@ -20,15 +20,19 @@ namespace fotoschlank {
 
 namespace {
 
-// English stays when the translations are not installed.
+// Qt's translations where Qt was installed, else in "translations" beside the
+// program (the Windows programs are unpacked anywhere). English stays when
+// neither has them.
 void loadGermanTranslations()
 {
     static bool loaded = false;
     if (loaded)
         return;
     auto translator = std::make_unique<QTranslator>();
-    if (!translator->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
-        !QCoreApplication::installTranslator(translator.get()))
+    const QString name = QStringLiteral("qtbase_de");
+    const bool found = translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+                       translator->load(name, QCoreApplication::applicationDirPath() + QStringLiteral("/translations"));
+    if (!found || !QCoreApplication::installTranslator(translator.get()))
         return;
     // The application object owns it and uses it until the end.
     translator.release()->setParent(QCoreApplication::instance());

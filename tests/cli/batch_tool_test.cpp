@@ -48,7 +48,7 @@ std::string djpegSize(const fs::path& jpeg)
 {
     const TempFolder scratch;
     const auto ppm = scratch.path() / "p.pnm";
-    const auto run = runProgram("/usr/bin/djpeg", {"-pnm", "-outfile", ppm.string(), jpeg.string()});
+    const auto run = runProgram(kDjpeg, {"-pnm", "-outfile", ppm.string(), jpeg.string()});
     if (run.exitCode != 0)
         return "djpeg failed: " + run.err;
     std::istringstream header(readFile(ppm));
@@ -70,7 +70,8 @@ protected:
         copyIn(f, "edge/eo_Landscape_1.jpg", "B2.JPG");        // 347 kB, 1800x1200
         copyIn(f, "edge/ljt_testorig.jpg", "a1.jpg");          // 5770 bytes: copied
         copyIn(f, "edge/ljt_testorig.jpg", ".versteckt.jpg");  // hidden: skipped
-        copyIn(f, "edge/ljt_testorig.jpg", "c.jpeg");          // no ".jpg": skipped
+        hide(f / ".versteckt.jpg");
+        copyIn(f, "edge/ljt_testorig.jpg", "c.jpeg");  // no ".jpg": skipped
         writeFile(f / "notizen.txt", "keine JPEG-Datei\n");
         writeFile(f / "0kaputt.jpg", std::string(300000, 'x'));  // above target, no JPEG
         fs::create_directory(f / "Urlaub.jpg");
@@ -126,7 +127,8 @@ TEST_F(BatchTool, ShrinksEveryJpegInListOrderAndGoesOnAfterFailures)
     EXPECT_EQ(written, (std::vector<std::string>{"klein_B2.JPG", "klein_a1.jpg", "klein_b10.jpg"}));
 
     auto after = snapshot(folder.path());
-    std::erase_if(after, [](const auto& file) { return file.first.rfind("Komprimiert/", 0) == 0; });
+    const std::string outputs = (fs::path("Komprimiert") / "").string();
+    std::erase_if(after, [&](const auto& file) { return file.first.rfind(outputs, 0) == 0; });
     EXPECT_TRUE(after == sourcesBefore) << "a source was changed, or a file appeared beside them";
 }
 

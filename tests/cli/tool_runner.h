@@ -1,5 +1,6 @@
 // Running a program as the tests' user would from a shell: arguments, working
-// folder, and its exit code, stdout and stderr captured.
+// folder, and its exit code, stdout and stderr captured. On Windows the
+// arguments are UTF-8 and reach the program as its wide command line.
 #pragma once
 
 #include <filesystem>
@@ -24,6 +25,15 @@ std::string readFile(const std::filesystem::path& file);
 
 // The tab-separated fields of one line of the tool's report.
 std::vector<std::string> fields(const std::string& line);
+
+// Makes an entry hidden as this system's file managers see it: a name
+// starting with "." is already hidden on POSIX systems; on Windows it gets
+// the hidden attribute.
+void hide(const std::filesystem::path& entry);
 void writeFile(const std::filesystem::path& file, const std::string& bytes);
+
+// The lines of a report, each without its "\n"; a last line without one is
+// left out, as it is incomplete.
+std::vector<std::string> linesOf(const std::string& text);
 
 }  // namespace fotoschlank::test

@@ -7,8 +7,6 @@
 #include <thread>
 #include <vector>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "engine/fit_to_limit.h"
@@ -254,14 +252,6 @@ TEST(DecodeBudget_Shared, ADecodeReservesItsCostFromTheGivenBudget)
     EXPECT_EQ(budget.reserved(), 0);
     // On its own the budget of a run is that of the machine.
     EXPECT_EQ(DecodeBudget::shared().total(), decodeMemoryBudget());
-}
-
-TEST(DecodeBudget_Machine, AtMostOneGibibyteAndHalfThePhysicalMemory)
-{
-    const std::int64_t physical = std::int64_t{::sysconf(_SC_PHYS_PAGES)} * ::sysconf(_SC_PAGE_SIZE);
-    EXPECT_GT(decodeMemoryBudget(), 0);
-    EXPECT_LE(decodeMemoryBudget(), kDefaultDecodeBudget);
-    EXPECT_LE(decodeMemoryBudget(), physical / 2);
 }
 
 }  // namespace

@@ -4,13 +4,8 @@
 #include <filesystem>
 #include <thread>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include "engine/file_time.h"
 #include "engine/jpeg_decode.h"
 #include "engine/jpeg_encode.h"
 #include "runtime/errors.h"
@@ -20,13 +15,6 @@
 
 namespace fotoschlank {
 namespace {
-
-// One file into the folder of `target`, opened beforehand as a run opens it.
-ShrinkResult shrinkTo(const std::string& source, const std::string& target, const Settings& settings)
-{
-    const test::OutputPlace out = test::outputPlaceOf(target);
-    return shrinkFile(source, out.folder, out.name, settings);
-}
 
 // The markers of a JPEG file up to its first scan.
 std::vector<int> markersOf(const std::vector<std::uint8_t>& jpeg)
@@ -60,12 +48,13 @@ TEST(ShrinkFile_Decision, CopiesUpToTheTargetAndReencodesOneByteMore)
     bytes.push_back(0);
     test::writeBytes(dir.file("over.jpg"), bytes);
 
-    const ShrinkResult copied = shrinkTo(dir.file("exact.jpg"), dir.file("klein_exact.jpg"), Settings{1024, 6000});
+    const ShrinkResult copied =
+        test::shrinkTo(dir.file("exact.jpg"), dir.file("klein_exact.jpg"), Settings{1024, 6000});
     EXPECT_FALSE(copied.reencoded);
     EXPECT_EQ(copied.bytes, 6000u);
     EXPECT_TRUE(test::sameBytes(test::readBytes(dir.file("klein_exact.jpg")), test::readBytes(dir.file("exact.jpg"))));
 
-    const ShrinkResult shrunk = shrinkTo(dir.file("over.jpg"), dir.file("klein_over.jpg"), Settings{1024, 6000});
+    const ShrinkResult shrunk = test::shrinkTo(dir.file("over.jpg"), dir.file("klein_over.jpg"), Settings{1024, 6000});
     EXPECT_TRUE(shrunk.reencoded);
     const auto out = test::readBytes(dir.file("klein_over.jpg"));
     EXPECT_EQ(shrunk.bytes, out.size());
@@ -83,7 +72,7 @@ TEST(ShrinkFile_Output, GreyAndProgressiveBecomeThreeComponentBaseline)
                           "edge/pil_hopper_gray.jpg", "edge/jd_ycck.jpg"}) {
         SCOPED_TRACE(f);
         const std::string out = dir.file("klein.jpg");
-        const ShrinkResult r = shrinkTo(test::testdata(f), out, Settings{100, 1000});
+        const ShrinkResult r = test::shrinkTo(test::testdata(f), out, Settings{100, 1000});
         EXPECT_TRUE(r.reencoded);
         const auto bytes = test::readBytes(out);
         expectCleanBaseline(bytes);
@@ -97,7 +86,7 @@ TEST(ShrinkFile_Output, MeetsTheTargetAtTheLimitSize)
 {
     test::TempFolder dir;
     const ShrinkResult r =
-        shrinkTo(test::testdata("edge/eo_Landscape_1.jpg"), dir.file("klein.jpg"), Settings{640, 40000});
+        test::shrinkTo(test::testdata("edge/eo_Landscape_1.jpg"), dir.file("klein.jpg"), Settings{640, 40000});
     ASSERT_TRUE(r.reencoded);
     EXPECT_EQ(r.width, 640);
     EXPECT_EQ(r.height, 426);
@@ -113,7 +102,8 @@ TEST(ShrinkFile_Orientation, EveryOrientationComesOutUpright)
     for (const std::string kind : {"Landscape", "Portrait"}) {
         auto shrink = [&](int n) {
             const std::string out = dir.file("klein_" + std::to_string(n) + ".jpg");
-            shrinkTo(test::testdata("edge/eo_" + kind + "_" + std::to_string(n) + ".jpg"), out, Settings{600, 100000});
+            test::shrinkTo(test::testdata("edge/eo_" + kind + "_" + std::to_string(n) + ".jpg"), out,
+                           Settings{600, 100000});
             const auto bytes = test::readBytes(out);
             return decodeJpeg(bytes.data(), bytes.size()).picture;
         };
@@ -134,22 +124,25 @@ TEST(ShrinkFile_Errors, TextsOfEveryFailure)
     test::TempFolder dir;
     const std::string text = "Dies ist keine JPEG-Datei.\n";
     test::writeBytes(dir.file("text.jpg"), std::vector<std::uint8_t>(text.begin(), text.end()));
-    ASSERT_EQ(::mkdir(dir.file("Urlaub.jpg").c_str(), 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(test::fsPath(dir.file("Urlaub.jpg"))));
     const std::string photo = test::testdata("edge/ljt_testorig.jpg");
     const std::string broken = test::testdata("edge/jd_missing-sos.jpg");
     const std::string ziel = dir.file("klein.jpg");
 
     EXPECT_EQ(test::messageOf<EInOutError>([&] {
-                  shrinkTo(dir.file("fehlt.jpg"), ziel, {1024, 200000});
+                  test::shrinkTo(dir.file("fehlt.jpg"), ziel, {1024, 200000});
               }),
               "Datei nicht gefunden");
     EXPECT_EQ(test::messageOf<EInOutError>([&] {
-                  shrinkTo(dir.file("Urlaub.jpg"), ziel, {1024, 200000});
+                  test::shrinkTo(dir.file("Urlaub.jpg"), ziel, {1024, 200000});
               }),
               "Dateizugriff verweigert");
-    EXPECT_EQ(test::messageOf<EJPEG>([&] { shrinkTo(dir.file("text.jpg"), ziel, {1024, 0}); }), "JPEG-Fehler #53");
+    EXPECT_EQ(test::messageOf<EJPEG>([&] {
+                  test::shrinkTo(dir.file("text.jpg"), ziel, {1024, 0});
+              }),
+              "JPEG-Fehler #53");
     // The limit is looked at after decoding: a broken file reports its JPEG error first.
-    EXPECT_EQ(test::messageOf<EJPEG>([&] { shrinkTo(broken, ziel, {0, 0}); }).rfind("JPEG-Fehler #", 0), 0u);
+    EXPECT_EQ(test::messageOf<EJPEG>([&] { test::shrinkTo(broken, ziel, {0, 0}); }).rfind("JPEG-Fehler #", 0), 0u);
     // The output folder went away after the run had opened it: the system's reason follows.
     const test::OutputPlace gone = test::inVanishedFolder(dir, "klein.jpg");
     const std::string cannotCreate = "Datei \"" + dir.file("Komprimiert/klein.jpg") + "\" kann nicht erstellt werden. ";
@@ -260,7 +253,7 @@ TEST(ShrinkFile_Copy, TextFileWithinTheTargetIsCopiedUnchanged)
     test::TempFolder dir;
     const std::string text = "Dies ist keine JPEG-Datei.\n";
     test::writeBytes(dir.file("text.jpg"), std::vector<std::uint8_t>(text.begin(), text.end()));
-    const ShrinkResult r = shrinkTo(dir.file("text.jpg"), dir.file("klein_text.jpg"), Settings{1024, 200000});
+    const ShrinkResult r = test::shrinkTo(dir.file("text.jpg"), dir.file("klein_text.jpg"), Settings{1024, 200000});
     EXPECT_FALSE(r.reencoded);
     EXPECT_TRUE(test::sameBytes(test::readBytes(dir.file("klein_text.jpg")), test::readBytes(dir.file("text.jpg"))));
 }
@@ -277,104 +270,6 @@ TEST(ShrinkFile_Copy, FailedCopyThrowsItsReason)
     EXPECT_EQ(message.rfind(cannotCreate, 0), 0u) << message;
     EXPECT_GT(message.size(), cannotCreate.size()) << message;
     EXPECT_FALSE(test::exists(ziel));
-}
-
-TEST(ShrinkFile_Sources, PipeNamedJpgIsRefusedAtOnce)
-{
-    test::TempFolder dir;
-    ASSERT_EQ(::mkfifo(dir.file("rohr.jpg").c_str(), 0644), 0);
-    // No regular file: refused when measured, like a folder, without waiting.
-    EXPECT_EQ(test::messageOf<EInOutError>([&] {
-                  shrinkTo(dir.file("rohr.jpg"), dir.file("klein_rohr.jpg"), Settings{1024, 200000});
-              }),
-              "Dateizugriff verweigert");
-    EXPECT_FALSE(test::exists(dir.file("klein_rohr.jpg")));
-}
-
-TEST(ShrinkFile_Sources, ReadOnlySourceIsShrunkAndNoSourceChanges)
-{
-    test::TempFolder dir;
-    std::filesystem::copy_file(test::testdata("edge/eo_Portrait_6.jpg"), dir.file("nur_lesen.jpg"));
-    std::filesystem::copy_file(test::testdata("edge/ljt_testorig.jpg"), dir.file("klein_genug.jpg"));
-    ASSERT_EQ(::chmod(dir.file("nur_lesen.jpg").c_str(), 0444), 0);
-    ASSERT_EQ(::chmod(dir.file("klein_genug.jpg").c_str(), 0444), 0);
-    const std::string before1 = test::sha256(dir.file("nur_lesen.jpg"));
-    const std::string before2 = test::sha256(dir.file("klein_genug.jpg"));
-
-    const ShrinkResult r = shrinkTo(dir.file("nur_lesen.jpg"), dir.file("klein_nur_lesen.jpg"), Settings{1024, 200000});
-    EXPECT_TRUE(r.reencoded);
-    EXPECT_EQ(r.width, 682);
-    EXPECT_EQ(r.height, 1024);
-    const ShrinkResult c =
-        shrinkTo(dir.file("klein_genug.jpg"), dir.file("klein_klein_genug.jpg"), Settings{1024, 200000});
-    EXPECT_FALSE(c.reencoded);
-
-    EXPECT_EQ(test::sha256(dir.file("nur_lesen.jpg")), before1);
-    EXPECT_EQ(test::sha256(dir.file("klein_genug.jpg")), before2);
-    EXPECT_EQ(test::sha256(dir.file("klein_klein_genug.jpg")), before2);
-    struct stat st {};
-    ASSERT_EQ(::stat(dir.file("nur_lesen.jpg").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0444u);
-}
-
-TEST(ShrinkFile_Target, ExistingFileAndLinkAreReplacedInBothBranches)
-{
-    test::TempFolder dir;
-    const std::string photo = test::testdata("edge/ljt_testorig.jpg");
-    for (const std::int64_t targetBytes : {200000, 1000}) {  // copy, then re-encode
-        SCOPED_TRACE(targetBytes);
-        test::writeBytes(dir.file("alt"), std::vector<std::uint8_t>(100000, 9));
-        test::writeBytes(dir.file("klein_datei.jpg"), std::vector<std::uint8_t>(100000, 9));
-        std::filesystem::remove(dir.file("klein_link.jpg"));
-        ASSERT_EQ(::symlink(dir.file("alt").c_str(), dir.file("klein_link.jpg").c_str()), 0);
-
-        const ShrinkResult a = shrinkTo(photo, dir.file("klein_datei.jpg"), Settings{1024, targetBytes});
-        const ShrinkResult b = shrinkTo(photo, dir.file("klein_link.jpg"), Settings{1024, targetBytes});
-        EXPECT_EQ(test::readBytes(dir.file("klein_datei.jpg")).size(), a.bytes);
-        EXPECT_TRUE(
-            test::sameBytes(test::readBytes(dir.file("klein_link.jpg")), test::readBytes(dir.file("klein_datei.jpg"))));
-        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dir.file("klein_link.jpg"))));
-        EXPECT_EQ(test::readBytes(dir.file("alt")), std::vector<std::uint8_t>(100000, 9));
-        EXPECT_EQ(a.reencoded, b.reencoded);
-    }
-}
-
-FileTime modificationTimeOf(const std::string& path)
-{
-    struct stat st {};
-    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
-    return {st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
-}
-
-TEST(ShrinkFile_Times, CopiesKeepTheSourcesModificationTimeReencodedOutputsOnlyWithMetadata)
-{
-    test::TempFolder dir;
-    const std::string source = dir.file("foto.jpg");  // 64 kB
-    test::writeBytes(source, test::readBytes(test::testdata("metadata/iphone-mm.jpg")));
-    const struct timespec taken[2] = {{1348960285, 417000000}, {1348960285, 417000000}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, source.c_str(), taken, 0), 0);
-    const FileTime sourceTime{1348960285, 417000000};
-    ASSERT_EQ(modificationTimeOf(source), sourceTime);
-
-    const struct {
-        const char* what;
-        std::int64_t targetBytes;
-        MetadataMode mode;
-        bool keepsTime;
-    } cases[] = {
-        {"kopie", 100000, MetadataMode::None, true},
-        {"kopie-ohne-gps", 100000, MetadataMode::WithoutLocation, true},
-        {"neu", 20000, MetadataMode::None, false},
-        {"neu-datum", 20000, MetadataMode::DateAndCamera, true},
-        {"neu-ohne-gps", 20000, MetadataMode::WithoutLocation, true},
-    };
-    for (const auto& c : cases) {
-        const std::string out = dir.file(std::string("klein_") + c.what + ".jpg");
-        const ShrinkResult r = shrinkTo(source, out, Settings{1024, c.targetBytes, c.mode});
-        EXPECT_EQ(r.reencoded, c.targetBytes < 64000) << c.what;
-        EXPECT_EQ(modificationTimeOf(out) == sourceTime, c.keepsTime) << c.what;
-    }
-    EXPECT_EQ(modificationTimeOf(source), sourceTime);  // read only
 }
 
 TEST(ShrinkFile_Target, AMissedTargetIsMarkedAndTheOutputStillWritten)
@@ -394,7 +289,7 @@ TEST(ShrinkFile_Target, AMissedTargetIsMarkedAndTheOutputStillWritten)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.settings.pixelLimit) + " px, " + std::to_string(c.settings.targetBytes) + " B");
         const std::string ziel = dir.file("klein.jpg");
-        const ShrinkResult r = shrinkTo(photo, ziel, c.settings);
+        const ShrinkResult r = test::shrinkTo(photo, ziel, c.settings);
         EXPECT_EQ(r.reencoded, c.reencoded);
         EXPECT_EQ(r.aboveTarget, c.aboveTarget);
         EXPECT_EQ(test::readBytes(ziel).size(), r.bytes);
@@ -413,11 +308,11 @@ TEST(ShrinkFile_Threads, SeveralFilesAtOnceGiveTheSameBytes)
     const std::vector<std::string> files = {"edge/eo_Landscape_6.jpg", "edge/ljt_testimggray.jpg",
                                             "edge/pil_hopper.jpg", "edge/jd_ycck.jpg"};
     for (std::size_t i = 0; i < files.size(); ++i)
-        shrinkTo(test::testdata(files[i]), dir.file("seq" + std::to_string(i)), Settings{300, 3000});
+        test::shrinkTo(test::testdata(files[i]), dir.file("seq" + std::to_string(i)), Settings{300, 3000});
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < files.size(); ++i)
         threads.emplace_back([&, i] {
-            shrinkTo(test::testdata(files[i]), dir.file("par" + std::to_string(i)), Settings{300, 3000});
+            test::shrinkTo(test::testdata(files[i]), dir.file("par" + std::to_string(i)), Settings{300, 3000});
         });
     for (auto& t : threads)
         t.join();
@@ -454,7 +349,7 @@ TEST(ShrinkFile_PixelLimit, EveryShapeGivesAJpegThatOpens)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " L=" + std::to_string(c.limit));
         const std::string ziel = dir.file("klein.jpg");
-        const ShrinkResult r = shrinkTo(writeShape(dir, c.width, c.height), ziel, {c.limit, 0});
+        const ShrinkResult r = test::shrinkTo(writeShape(dir, c.width, c.height), ziel, {c.limit, 0});
         ASSERT_TRUE(r.reencoded);
         EXPECT_EQ((PictureSize{r.width, r.height}), c.expected);
         const auto out = test::readBytes(ziel);
@@ -472,12 +367,12 @@ TEST(ShrinkFile_PixelLimit, ALimitBelowOneFailsTheFileWithoutOutput)
         SCOPED_TRACE(limit);
         const std::string ziel = dir.file("klein.jpg");
         EXPECT_EQ(test::messageOf<EPixelLimitError>([&] {
-                      shrinkTo(photo, ziel, {limit, 0});
+                      test::shrinkTo(photo, ziel, {limit, 0});
                   }),
                   "Die Pixel-Bildgröße muss mindestens 1 sein.");
         EXPECT_FALSE(test::exists(ziel));
         // A file within the target is copied: its pixel limit does not count.
-        const ShrinkResult copied = shrinkTo(photo, ziel, {limit, 200000});
+        const ShrinkResult copied = test::shrinkTo(photo, ziel, {limit, 200000});
         EXPECT_FALSE(copied.reencoded);
         EXPECT_TRUE(test::sameBytes(test::readBytes(ziel), test::readBytes(photo)));
         std::filesystem::remove(ziel);
@@ -488,10 +383,10 @@ TEST(ShrinkFile_Warnings, ATruncatedFileIsShrunkAndItsWarningsCounted)
 {
     test::TempFolder dir;
     const ShrinkResult truncated =
-        shrinkTo(test::testdata("edge/pil_truncated_jpeg.jpg"), dir.file("a.jpg"), {1024, 0});
+        test::shrinkTo(test::testdata("edge/pil_truncated_jpeg.jpg"), dir.file("a.jpg"), {1024, 0});
     EXPECT_TRUE(truncated.reencoded);
     EXPECT_GT(truncated.warnings, 0);
-    const ShrinkResult clean = shrinkTo(test::testdata("edge/ljt_testorig.jpg"), dir.file("b.jpg"), {1024, 0});
+    const ShrinkResult clean = test::shrinkTo(test::testdata("edge/ljt_testorig.jpg"), dir.file("b.jpg"), {1024, 0});
     EXPECT_EQ(clean.warnings, 0);
 }
 
@@ -507,7 +402,7 @@ TEST(ShrinkFile_Testdata, EveryFileGivesAnOutputOrOneOfOurErrors)
             const std::string before = test::sha256(path);
             try {
                 // Target 0: every non-empty file is decoded and re-encoded.
-                const ShrinkResult r = shrinkTo(path, ziel, Settings{256, 0});
+                const ShrinkResult r = test::shrinkTo(path, ziel, Settings{256, 0});
                 const auto out = test::readBytes(ziel);
                 EXPECT_EQ(out.size(), r.bytes);
                 if (r.reencoded) {

@@ -1,9 +1,12 @@
 // Paths whose bytes are not UTF-8 survive the way through QString unchanged.
 #include "listing/native_path.h"
 
+#include <algorithm>
 #include <string>
 
 #include <QTest>
+
+#include "platform/paths.h"
 
 using fotoschlank::nativePath;
 using fotoschlank::pathFromNative;
@@ -41,9 +44,11 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, readable);
-        const std::string native = bytes.toStdString();
+        // The system's own spelling ("\\" on Windows), "/" on Qt's side.
+        std::string native = bytes.toStdString();
+        std::replace(native.begin(), native.end(), '/', fotoschlank::platform::kPathSeparator);
         const QString path = pathFromNative(native);
-        QCOMPARE(QByteArray::fromStdString(nativePath(path)), bytes);
+        QCOMPARE(nativePath(path), native);
         QCOMPARE(readableName(path), readable);
     }
 

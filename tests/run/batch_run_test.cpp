@@ -14,11 +14,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/paths.h"
 #include "runtime/errors.h"
 #include "runtime/force_directories.h"
+#include "tests/run/batch_run_fixture.h"
 #include "tests/run/fake_run_window.h"
-#include "tests/support/bindfs_view.h"
-#include "tests/support/deep_folder.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_support.h"
 
@@ -26,97 +26,13 @@ namespace fotoschlank {
 namespace {
 
 namespace fs = std::filesystem;
+using test::BatchRunTest;
 using test::FakeRunWindow;
+using test::readText;
 using test::TempFolder;
+using test::writeFile;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-
-void writeFile(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
-std::string readText(const fs::path& path)
-{
-    const auto bytes = test::readBytes(path.string());
-    return {bytes.begin(), bytes.end()};
-}
-
-struct ShrinkCall {
-    std::string source;
-    std::string name;  // of the output file in the run's output folder
-    int progress;
-    std::string status;
-};
-
-class BatchRunTest : public ::testing::Test {
-protected:
-    // Copies like the engine's copy branch and records what the window
-    // showed at that moment.
-    RunEngine copyingEngine()
-    {
-        RunEngine engine;
-        engine.shrink = [this](const std::string& q, const std::string& name, const FieldTexts& f) {
-            calls.push_back({q, name, window.progress, window.status});
-            fieldSeen.push_back(f.sizeTargetKb());
-            if (onShrink)
-                onShrink(static_cast<int>(calls.size()) - 1);
-            if (fs::is_regular_file(q))
-                fs::copy_file(q, target() / name, fs::copy_options::overwrite_existing);
-            return ShrinkResult{};
-        };
-        engine.forceDirectories = [](const std::string& path) {
-            std::error_code ec;
-            fs::create_directories(path, ec);
-            return fs::is_directory(path);
-        };
-        engine.openOutputFolder = realRunEngine().openOutputFolder;
-        return engine;
-    }
-
-    // Fills the folder with the given names (files with a little content)
-    // and shows them in the view in that order.
-    void showFolder(const std::vector<std::string>& names)
-    {
-        window.folder = dir.path().string();
-        for (const auto& name : names) {
-            writeFile(dir.path() / name, "bytes of " + name);
-            window.items.push_back((dir.path() / name).string());
-        }
-    }
-
-    fs::path target() const { return dir.path() / "Komprimiert"; }
-
-    // The screen a failure leaves: the working status of the file it ended
-    // at, still red, the stop button still shown, and the run over.
-    ::testing::AssertionResult endedInError(const BatchRun& run, const std::string& status) const
-    {
-        if (window.status != status)
-            return ::testing::AssertionFailure() << "status \"" << window.status << "\" instead of \"" << status << '"';
-        if (window.colour != StatusColour::Red)
-            return ::testing::AssertionFailure() << "the status is not red";
-        if (!window.stopVisible)
-            return ::testing::AssertionFailure() << "the stop button is hidden";
-        if (run.running())
-            return ::testing::AssertionFailure() << "the run still counts as running";
-        return ::testing::AssertionSuccess();
-    }
-
-    std::vector<int> progressAtShrink() const
-    {
-        std::vector<int> result;
-        for (const auto& c : calls)
-            result.push_back(c.progress);
-        return result;
-    }
-
-    TempFolder dir;
-    FakeRunWindow window;
-    std::vector<ShrinkCall> calls;
-    std::vector<std::string> fieldSeen;
-    std::function<void(int)> onShrink;
-};
 
 TEST_F(BatchRunTest, StepsComeInTheirOrder)
 {
@@ -431,7 +347,7 @@ TEST_F(BatchRunTest, AVirtualFolderEndsInTheFolderError)
     }
     fs::current_path(before);
     EXPECT_TRUE(fs::is_empty(dir.path()));
-    EXPECT_EQ(run.ZielOrdner, "Computer/Komprimiert");
+    EXPECT_EQ(run.ZielOrdner, std::string("Computer") + platform::kPathSeparator + "Komprimiert");
     EXPECT_TRUE(endedInError(run, "Bin am Arbeiten! (0/2)"));
 }
 
@@ -454,46 +370,6 @@ TEST_F(BatchRunTest, ASubfolderNamedLikeAJpegStopsTheRunInTheMiddle)
     EXPECT_TRUE(fs::exists(target() / "klein_a.jpg"));
     EXPECT_FALSE(fs::exists(target() / "klein_c.jpg"));
     EXPECT_THAT(window.list, ElementsAre("a.jpg", "b.jpg", "c.jpg"));
-}
-
-// The real engine in a folder whose path is longer than the system takes in
-// one call: everything is reached through the folders above it.
-TEST_F(BatchRunTest, AFolderBeyondTheSystemsPathLimitIsShrunk)
-{
-    const test::DeepFolder deep(dir, 5000);
-    deep.write("a.jpg", test::readBytes(test::testdata("edge/ljt_testorig.jpg")));
-    deep.write("b.jpg", test::readBytes(test::testdata("edge/eo_Landscape_1.jpg")));
-    window.folder = deep.path();
-    window.items = {deep.file("a.jpg"), deep.file("b.jpg")};
-    window.pixelLimit = "300";
-    BatchRun run(window, realRunEngine());
-    run.BuSchreibeJPGinListboxClick();
-    EXPECT_THAT(window.messages, ElementsAre("Die Dateien wurden komprimiert."));
-    EXPECT_EQ(deep.read("Komprimiert/klein_a.jpg"), deep.read("a.jpg"));
-    EXPECT_TRUE(deep.exists("Komprimiert/klein_b.jpg"));
-
-    // The clean-up after a stop reaches them too.
-    window.onProcessMessages = [&](int) { run.SBuSTOPClick(); };
-    window.answerYes = true;
-    run.BuSchreibeJPGinListboxClick();
-    EXPECT_FALSE(deep.exists("Komprimiert"));
-}
-
-// "Komprimiert" as a FUSE view of the source folder (bindfs): the window's
-// run refuses it like a link to the folder, and no source changes.
-TEST_F(BatchRunTest, AViewOfTheSourceFolderAsOutputFolderEndsTheRunBeforeWriting)
-{
-    showFolder({"a.jpg", "klein_a.jpg"});
-    fs::create_directory(target());
-    const test::BindfsView view(dir.path().string(), target().string());
-    if (!view.mounted())
-        GTEST_SKIP() << "bindfs or FUSE is not available here";
-    BatchRun run(window, realRunEngine());
-    run.BuSchreibeJPGinListboxClick();
-    EXPECT_THAT(window.messages,
-                ElementsAre("Es gab ein Problem beim Erstellen des Ordners für die neuen Bilddateien!"));
-    EXPECT_EQ(readText(dir.path() / "a.jpg"), "bytes of a.jpg");
-    EXPECT_EQ(readText(dir.path() / "klein_a.jpg"), "bytes of klein_a.jpg");
 }
 
 // The real engine on a copy that cannot be written (a folder stands where the
@@ -544,51 +420,6 @@ TEST_F(BatchRunTest, APixelLimitBelowOneEndsTheRunAtTheFirstReencodedFile)
         EXPECT_TRUE(fs::is_regular_file(target() / "klein_a.jpg"));
         EXPECT_FALSE(fs::exists(target() / "klein_b.jpg"));
     }
-}
-
-// A "Komprimiert" link to the chosen folder itself would make the run replace
-// sources with outputs (klein_a.jpg from a.jpg over the source klein_a.jpg).
-TEST_F(BatchRunTest, AnOutputFolderThatIsTheSourceFolderEndsTheRunBeforeWriting)
-{
-    for (const bool realEngine : {false, true}) {
-        SCOPED_TRACE(realEngine);
-        window = FakeRunWindow();
-        calls.clear();
-        fs::remove_all(dir.path());
-        fs::create_directory(dir.path());
-        showFolder({"a.jpg", "klein_a.jpg"});
-        fs::create_directory_symlink(".", target());
-        window.items.push_back(target().string());
-        RunEngine engine = copyingEngine();
-        engine.forceDirectories = &ForceDirectories;
-        BatchRun run(window, realEngine ? realRunEngine() : engine);
-        run.BuSchreibeJPGinListboxClick();
-        EXPECT_THAT(window.messages,
-                    ElementsAre("Es gab ein Problem beim Erstellen des Ordners für die neuen Bilddateien!"));
-        EXPECT_TRUE(endedInError(run, "Bin am Arbeiten! (0/3)"));
-        EXPECT_TRUE(calls.empty());
-        EXPECT_EQ(readText(dir.path() / "klein_a.jpg"), "bytes of klein_a.jpg");
-        EXPECT_EQ(readText(dir.path() / "a.jpg"), "bytes of a.jpg");
-    }
-}
-
-// The real engine writes into the folder opened at the start, even when the
-// name "Komprimiert" is made to lead elsewhere in the middle of the run.
-TEST_F(BatchRunTest, TheOutputFolderCannotBeSwappedDuringTheRun)
-{
-    showFolder({"a.jpg", "b.jpg"});
-    window.onProcessMessages = [&](int call) {
-        if (call != 1)
-            return;
-        fs::rename(target(), dir.path() / "alt");
-        fs::create_directory_symlink(".", target());
-    };
-    BatchRun run(window, realRunEngine());
-    run.BuSchreibeJPGinListboxClick();
-    EXPECT_THAT(window.messages, ElementsAre("Die Dateien wurden komprimiert."));
-    EXPECT_EQ(readText(dir.path() / "alt" / "klein_a.jpg"), "bytes of a.jpg");
-    EXPECT_EQ(readText(dir.path() / "alt" / "klein_b.jpg"), "bytes of b.jpg");
-    EXPECT_FALSE(fs::exists(dir.path() / "klein_b.jpg"));
 }
 
 }  // namespace

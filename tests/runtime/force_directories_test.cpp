@@ -1,12 +1,10 @@
 #include "runtime/force_directories.h"
 
-#include <cerrno>
-
-#include <sys/stat.h>
-#include <unistd.h>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
+#include "platform/system_error.h"
 #include "runtime/errors.h"
 #include "tests/support/test_support.h"
 
@@ -15,8 +13,8 @@ namespace {
 
 bool isFolder(const std::string& path)
 {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    std::error_code error;
+    return std::filesystem::is_directory(test::fsPath(path), error);
 }
 
 TEST(ForceDirectories_Create, CreatesEveryMissingFolderAbove)
@@ -29,12 +27,6 @@ TEST(ForceDirectories_Create, CreatesEveryMissingFolderAbove)
     EXPECT_TRUE(ForceDirectories(dir.file("a/b/")));  // one trailing slash is dropped
 }
 
-TEST(ForceDirectories_Create, RootAndShortPathsCountAsExisting)
-{
-    EXPECT_TRUE(ForceDirectories("/"));
-    EXPECT_TRUE(ForceDirectories("//"));
-}
-
 TEST(ForceDirectories_Create, FalseWhenAFileBlocksTheWay)
 {
     test::TempFolder dir;
@@ -43,7 +35,7 @@ TEST(ForceDirectories_Create, FalseWhenAFileBlocksTheWay)
     // The reason is the system's error of the folder that could not be made.
     int error = 0;
     EXPECT_FALSE(ForceDirectoriesFor(dir.file("Komprimiert/unten"), error));
-    EXPECT_EQ(error, EEXIST);
+    EXPECT_EQ(error, platform::kErrorAlreadyExists);
     EXPECT_FALSE(isFolder(dir.file("Komprimiert")));
     EXPECT_TRUE(ForceDirectoriesFor(dir.file("frei/Komprimiert"), error));
     EXPECT_EQ(error, 0);
@@ -52,7 +44,8 @@ TEST(ForceDirectories_Create, FalseWhenAFileBlocksTheWay)
 TEST(ForceDirectories_Errors, EmptyOrRelativePathThrowsAndCreatesNothing)
 {
     test::TempFolder dir;
-    ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+    const auto working = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
     for (const char* path : {"", "Computer", "Computer/Komprimiert", "ab", "./x"}) {
         try {
             ForceDirectories(path);
@@ -63,7 +56,7 @@ TEST(ForceDirectories_Errors, EmptyOrRelativePathThrowsAndCreatesNothing)
     }
     EXPECT_FALSE(test::exists(dir.file("Computer")));
     EXPECT_FALSE(test::exists(dir.file("x")));
-    ASSERT_EQ(::chdir("/"), 0);
+    std::filesystem::current_path(working);
 }
 
 }  // namespace

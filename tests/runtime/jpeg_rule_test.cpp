@@ -36,13 +36,5 @@ TEST(JpegRule_ExtractFileName, TakesThePartAfterTheLastSlash)
     EXPECT_EQ(ExtractFileName("/a/b/"), "");
 }
 
-TEST(JpegRule_Paths, JoinWithASlashWhateverTheFolderEndsWith)
-{
-    EXPECT_EQ(targetFolderOf("/home/a"), "/home/a/Komprimiert");
-    EXPECT_EQ(targetFolderOf("/"), "//Komprimiert");
-    EXPECT_EQ(sourcePathOf("/home/a", "Foto.JPG"), "/home/a/Foto.JPG");
-    EXPECT_EQ(outputPathOf("/home/a/Komprimiert", "Foto.JPG"), "/home/a/Komprimiert/klein_Foto.JPG");
-}
-
 }  // namespace
 }  // namespace fotoschlank

@@ -56,9 +56,14 @@ private slots:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(kChildVariable, dir.path());
         child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(), {});
+        // The report into a file: under wine nothing of Qt Test's reaches a
+        // redirected stdout.
+        const QString report = dir.filePath("bericht.txt");
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("-o"), report + QStringLiteral(",txt")});
         QVERIFY(child.waitForFinished(60000));
-        const QByteArray output = child.readAllStandardOutput();
+        QFile reportFile(report);
+        QVERIFY(reportFile.open(QIODevice::ReadOnly));
+        const QByteArray output = reportFile.readAll();
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QVERIFY2(child.exitCode() != 0, output.constData());
         QVERIFY2(output.contains("gibt-es-nicht.jpg") && output.contains("no such fixture"), output.constData());

@@ -4,8 +4,6 @@
 // on purpose.
 #pragma once
 
-#include <cstdlib>
-
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
@@ -26,12 +24,13 @@ int runGuiTest(int argc, char** argv)
     QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QByteArray base = QFile::encodeName(root.path());
-    ::setenv("HOME", base + "/home", 1);
-    ::setenv("XDG_CONFIG_HOME", base + "/config", 1);
-    ::setenv("XDG_DATA_HOME", base + "/data", 1);
-    ::setenv("XDG_RUNTIME_DIR", base + "/runtime", 1);
-    ::unsetenv("XDG_DESKTOP_DIR");
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    qputenv("HOME", base + "/home");
+    qputenv("XDG_CONFIG_HOME", base + "/config");
+    qputenv("XDG_DATA_HOME", base + "/data");
+    qputenv("XDG_RUNTIME_DIR", base + "/runtime");
+    qunsetenv("XDG_DESKTOP_DIR");
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/atomic_file.h"
+#include "engine/shrink.h"
 #include "tests/support/temp_folder.h"
 
 namespace fotoschlank::test {
@@ -16,6 +17,9 @@ struct OutputPlace {
 
 // Throws std::runtime_error when the folder of `target` cannot be opened.
 OutputPlace outputPlaceOf(const std::string& target);
+
+// One file into the folder of `target`, opened beforehand as a run opens it.
+ShrinkResult shrinkTo(const std::string& source, const std::string& target, const Settings& settings);
 
 // `name` in the folder "Komprimiert" of `dir`, which was opened and then
 // removed, as a run's output folder can vanish under it: nothing can be

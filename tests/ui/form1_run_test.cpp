@@ -173,7 +173,8 @@ private slots:
 
         QCOMPARE(answerer.seen().size(), size_t(1));
         const QString target = dir->filePath(QStringLiteral("Komprimiert"));
-        QCOMPARE(answerer.seen()[0].text, "Soll das Verzeichnis " + target + " samt Dateien gelöscht werden?");
+        QCOMPARE(answerer.seen()[0].text,
+                 "Soll das Verzeichnis " + QDir::toNativeSeparators(target) + " samt Dateien gelöscht werden?");
         QCOMPARE(answerer.seen()[0].title, QStringLiteral("Warnung"));
         QCOMPARE(QDir(target).exists(), folderStays);
         if (folderStays)

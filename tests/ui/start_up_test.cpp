@@ -127,7 +127,8 @@ private slots:
         BoxAnswerer answerer;
         windows = startUp({QStringLiteral("Fotoschlank"), expand(argument)});
         QCOMPARE(answerer.seen().size(), size_t(1));
-        QCOMPARE(answerer.seen()[0].text, expand(message));
+        // The path as the system spells it ("\\" on Windows).
+        QCOMPARE(answerer.seen()[0].text, QDir::toNativeSeparators(expand(message)));
         QCOMPARE(answerer.seen()[0].icon, QMessageBox::Warning);
         QVERIFY(windows->Form1.isVisible());
         QCOMPARE(windows->Form1.folderChooser()->path(), desktop);
@@ -204,7 +205,9 @@ private slots:
         BoxAnswerer answerer;
         QVERIFY(dragAndDrop(QUrl::fromLocalFile(dir->filePath(QStringLiteral("weg/Bild.jpg")))));
         QCOMPARE(answerer.seen().size(), size_t(1));
-        QCOMPARE(answerer.seen()[0].text, "Der Ordner „" + dir->filePath(QStringLiteral("weg")) + "“ existiert nicht.");
+        QCOMPARE(answerer.seen()[0].text, "Der Ordner „" +
+                                              QDir::toNativeSeparators(dir->filePath(QStringLiteral("weg"))) +
+                                              "“ existiert nicht.");
         QCOMPARE(windows->Form1.folderChooser()->path(), folder);
     }
 

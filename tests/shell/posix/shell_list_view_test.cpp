@@ -26,7 +26,7 @@
 #include <QUrl>
 
 #include "listing/native_path.h"
-#include "tests/shell/shell_test_support.h"
+#include "tests/shell/posix/shell_test_support.h"
 #include "tests/support/fixture_copy.h"
 #include "tests/support/gui_test_main.h"
 #include "ui/shell/shell_folders.h"

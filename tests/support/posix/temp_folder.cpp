@@ -7,6 +7,16 @@
 
 namespace fotoschlank::test {
 
+std::filesystem::path fsPath(const std::string& path)
+{
+    return path;
+}
+
+std::string pathText(const std::filesystem::path& path)
+{
+    return path.string();
+}
+
 TempFolder::TempFolder()
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "fotoschlank-test-XXXXXX").string();

@@ -1,8 +1,6 @@
 #include "tests/cli/tool_runner.h"
 
 #include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -57,26 +55,6 @@ ToolRun runProgram(const std::string& program, const std::vector<std::string>& a
     return run;
 }
 
-std::vector<std::string> fields(const std::string& line)
-{
-    std::vector<std::string> result;
-    std::size_t start = 0;
-    for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
-        result.push_back(line.substr(start, tab - start));
-    result.push_back(line.substr(start));
-    return result;
-}
-
-std::string readFile(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const std::filesystem::path& file, const std::string& bytes)
-{
-    std::ofstream out(file, std::ios::binary);
-    out << bytes;
-}
+void hide(const std::filesystem::path&) {}
 
 }  // namespace fotoschlank::test

@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "tests/shell/shell_test_support.h"
+#include "tests/shell/posix/shell_test_support.h"
 #include "tests/support/gui_test_main.h"
 
 using fotoschlank::ShellComboBox;

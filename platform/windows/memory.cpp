@@ -1,0 +1,16 @@
+#include "platform/memory.h"
+
+#include <windows.h>
+
+namespace fotoschlank::platform {
+
+std::int64_t physicalMemoryBytes() noexcept
+{
+    MEMORYSTATUSEX status{};
+    status.dwLength = sizeof status;
+    if (!::GlobalMemoryStatusEx(&status))
+        return 0;
+    return static_cast<std::int64_t>(status.ullTotalPhys);
+}
+
+}  // namespace fotoschlank::platform

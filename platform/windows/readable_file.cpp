@@ -1,0 +1,65 @@
+#include "platform/readable_file.h"
+
+#include <algorithm>
+
+#include "platform/windows/file_handles.h"
+#include "platform/windows/wide_text.h"
+
+namespace fotoschlank::platform {
+
+namespace {
+
+int statusOfHandle(HANDLE handle, FileStatus& status)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(handle, &info))
+        return static_cast<int>(::GetLastError());
+    status.kind = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::Folder : EntryKind::File;
+    status.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+    // Windows knows no permission bits; a read-only file reads as r--.
+    status.permissions = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
+    windows::unixTime(info.ftLastWriteTime, status.modifiedSeconds, status.modifiedNanoseconds);
+    return 0;
+}
+
+}  // namespace
+
+int statusOf(const std::string& path, FileStatus& status)
+{
+    const NativeHandle handle = windows::openForAttributes(path, true);
+    if (!handle.valid())
+        return static_cast<int>(::GetLastError());
+    return statusOfHandle(windows::handleOf(handle), status);
+}
+
+int refusalOf(EntryKind) noexcept
+{
+    return ERROR_ACCESS_DENIED;
+}
+
+int ReadableFile::open(const std::string& path)
+{
+    // Others may read along, nobody may write meanwhile: a file that another
+    // program has open for writing is a sharing violation at once.
+    handle_ = windows::owned(::CreateFileW(windows::systemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                           OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    return handle_.valid() ? 0 : static_cast<int>(::GetLastError());
+}
+
+int ReadableFile::status(FileStatus& status) const
+{
+    return statusOfHandle(windows::handleOf(handle_), status);
+}
+
+std::ptrdiff_t ReadableFile::read(std::uint8_t* data, std::size_t size, int& error)
+{
+    DWORD read = 0;
+    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(size, std::size_t{1} << 30));
+    if (!::ReadFile(windows::handleOf(handle_), data, wanted, &read, nullptr)) {
+        error = static_cast<int>(::GetLastError());
+        return -1;
+    }
+    return static_cast<std::ptrdiff_t>(read);
+}
+
+}  // namespace fotoschlank::platform

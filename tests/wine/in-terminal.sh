@@ -1,0 +1,7 @@
+#!/bin/bash
+# Runs a command on a pseudo-terminal of its own (script from util-linux):
+# wine gives a console only to a program that runs on a terminal, and
+# console control events (Ctrl+C) need one. Exits with the command's status.
+# Usage: in-terminal.sh COMMAND [ARGUMENTS...]
+set -u
+exec script --quiet --return --flush --command "$(printf '%q ' "$@")" /dev/null </dev/null
