@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <optional>
 
 #include "engine/exif_tiff.h"
@@ -147,8 +148,8 @@ ExifForOutput exifForOutput(std::span<const std::uint8_t> sourceTiff, MetadataMo
         result.unreadable = true;
         return result;
     }
-    const char header[] = "Exif\0";  // with its terminator: "Exif\0\0"
-    result.segment.assign(header, header + 6);
+    static constexpr std::uint8_t header[] = {'E', 'x', 'i', 'f', 0, 0};
+    result.segment.assign(std::begin(header), std::end(header));
     result.segment.insert(result.segment.end(), tiff->begin(), tiff->end());
     return result;
 }

@@ -25,8 +25,9 @@ void sortShellItems(QList<ShellItem>& items)
         });
     };
     // The collator's data is loaded only for names that need it.
-    if (std::all_of(items.cbegin(), items.cend(),
-                    [](const ShellItem& item) { return orderableWithoutCollator(item.displayName); })) {
+    if (platform::kCollatorOrdersAsciiNaturally && std::all_of(items.cbegin(), items.cend(), [](const ShellItem& item) {
+            return orderableWithoutCollator(item.displayName);
+        })) {
         sortBy(compareNaturally);
         return;
     }

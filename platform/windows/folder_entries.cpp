@@ -20,7 +20,7 @@ std::int64_t milliseconds(const FILETIME& time)
 
 }  // namespace
 
-bool listFolder(const std::string& path, std::vector<FolderEntry>& entries)
+int listFolder(const std::string& path, std::vector<FolderEntry>& entries)
 {
     std::wstring pattern = windows::systemPath(path);
     if (pattern.back() != L'\\')
@@ -30,8 +30,10 @@ bool listFolder(const std::string& path, std::vector<FolderEntry>& entries)
     WIN32_FIND_DATAW found{};
     const HANDLE search = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr,
                                              FIND_FIRST_EX_LARGE_FETCH);
-    if (search == INVALID_HANDLE_VALUE)
-        return ::GetLastError() == ERROR_FILE_NOT_FOUND;  // an empty drive root
+    if (search == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        return error == ERROR_FILE_NOT_FOUND ? 0 : static_cast<int>(error);  // an empty drive root
+    }
     do {
         const std::wstring name = found.cFileName;
         if (name == L"." || name == L".." || (found.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)))
@@ -53,7 +55,7 @@ bool listFolder(const std::string& path, std::vector<FolderEntry>& entries)
         entries.push_back(std::move(entry));
     } while (::FindNextFileW(search, &found));
     ::FindClose(search);
-    return true;
+    return 0;
 }
 
 }  // namespace fotoschlank::platform

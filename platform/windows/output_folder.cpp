@@ -36,6 +36,29 @@ bool identify(HANDLE handle, BY_HANDLE_FILE_INFORMATION& info)
     return ::GetFileInformationByHandle(handle, &info);
 }
 
+// Whether a file made in `folder` shows up in `other`: then `other` shows
+// the same folder through another path that has numbers of its own (a
+// network share of a local folder, a mapped drive). The marker goes when
+// its handle closes, also when the process is killed meanwhile.
+bool showsUpIn(const OpenFolder& folder, const std::string& other)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string marker = randomTemporaryName();
+        const NativeHandle file = owned(::CreateFileW(systemPathIn(folder, marker).c_str(), GENERIC_WRITE,
+                                                      FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                                      FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+        if (!file.valid()) {
+            if (lastError() == ERROR_FILE_EXISTS || lastError() == ERROR_ALREADY_EXISTS)
+                continue;
+            return false;  // nothing can be made here, so nothing will be written either
+        }
+        const std::string seen =
+            other + (other.empty() || other.back() == '\\' || other.back() == '/' ? "" : "\\") + marker;
+        return ::GetFileAttributesW(systemPath(seen).c_str()) != INVALID_FILE_ATTRIBUTES;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<OpenFolder> OpenFolder::open(const std::string& path, int& error)
@@ -67,9 +90,11 @@ bool OpenFolder::isSameFolderAs(const std::string& folder) const
     const NativeHandle other = windows::openForAttributes(folder, true);
     BY_HANDLE_FILE_INFORMATION mine{};
     BY_HANDLE_FILE_INFORMATION theirs{};
-    return other.valid() && identify(handleOf(handle_), mine) && identify(handleOf(other), theirs) &&
-           mine.dwVolumeSerialNumber == theirs.dwVolumeSerialNumber && mine.nFileIndexHigh == theirs.nFileIndexHigh &&
-           mine.nFileIndexLow == theirs.nFileIndexLow;
+    if (other.valid() && identify(handleOf(handle_), mine) && identify(handleOf(other), theirs) &&
+        mine.dwVolumeSerialNumber == theirs.dwVolumeSerialNumber && mine.nFileIndexHigh == theirs.nFileIndexHigh &&
+        mine.nFileIndexLow == theirs.nFileIndexLow)
+        return true;
+    return showsUpIn(*this, folder);
 }
 
 int OpenFolder::removeAbandonedTemporaries() const

@@ -19,6 +19,20 @@ int statusOfHandle(HANDLE handle, FileStatus& status)
     // Windows knows no permission bits; a read-only file reads as r--.
     status.permissions = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
     windows::unixTime(info.ftLastWriteTime, status.modifiedSeconds, status.modifiedNanoseconds);
+    // The change time, which also moves when only the attributes change;
+    // the last write time where the file system keeps none.
+    FILE_BASIC_INFO basic{};
+    if (::GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic) && basic.ChangeTime.QuadPart != 0) {
+        FILETIME changed{};
+        changed.dwLowDateTime = basic.ChangeTime.LowPart;
+        changed.dwHighDateTime = static_cast<DWORD>(basic.ChangeTime.HighPart);
+        windows::unixTime(changed, status.changedSeconds, status.changedNanoseconds);
+    } else {
+        status.changedSeconds = status.modifiedSeconds;
+        status.changedNanoseconds = status.modifiedNanoseconds;
+    }
+    status.device = info.dwVolumeSerialNumber;
+    status.fileId = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
     return 0;
 }
 
@@ -49,6 +63,26 @@ int ReadableFile::open(const std::string& path)
 int ReadableFile::status(FileStatus& status) const
 {
     return statusOfHandle(windows::handleOf(handle_), status);
+}
+
+bool ReadableFile::rewind() noexcept
+{
+    LARGE_INTEGER start{};
+    return ::SetFilePointerEx(windows::handleOf(handle_), start, nullptr, FILE_BEGIN);
+}
+
+ReadableFile::Lease ReadableFile::holdReadLease() noexcept
+{
+    // The file was opened without sharing it for writing: from then on no
+    // program can open it to write until it is closed, which is what a read
+    // lease gives elsewhere. One that held it open for writing already made
+    // the open fail with a sharing violation.
+    return Lease::Held;
+}
+
+bool ReadableFile::leaseBroken() const noexcept
+{
+    return false;
 }
 
 std::ptrdiff_t ReadableFile::read(std::uint8_t* data, std::size_t size, int& error)

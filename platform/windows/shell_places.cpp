@@ -1,6 +1,8 @@
 #include "platform/shell_places.h"
 
 #include <QDir>
+#include <QMetaObject>
+#include <QObject>
 
 #include "platform/windows/shell_api.h"
 #include "platform/windows/wide_text.h"
@@ -81,10 +83,16 @@ QList<Place> computerItems()
     return items;
 }
 
-void openDocument(const std::string& path)
+void openDocument(const std::string& path, QObject* context, std::function<void()> failed)
 {
     // The shell's default verb for the file; the shell takes no \\?\ paths.
-    ::ShellExecuteW(nullptr, nullptr, windows::fullPath(path).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    // It answers at once whether a program took the file; the answer reaches
+    // the caller from the event loop, as on other systems.
+    const auto result = reinterpret_cast<INT_PTR>(
+        ::ShellExecuteW(nullptr, nullptr, windows::fullPath(path).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    if (result <= 32)
+        QMetaObject::invokeMethod(
+            context, [failed] { failed(); }, Qt::QueuedConnection);
 }
 
 }  // namespace fotoschlank::platform

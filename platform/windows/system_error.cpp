@@ -12,6 +12,7 @@ const int kErrorNotFound = ERROR_FILE_NOT_FOUND;
 const int kErrorAccessDenied = ERROR_ACCESS_DENIED;
 const int kErrorIsFolder = ERROR_ACCESS_DENIED;
 const int kErrorAlreadyExists = ERROR_ALREADY_EXISTS;
+const int kErrorInUse = ERROR_SHARING_VIOLATION;
 
 int lastSystemError() noexcept
 {

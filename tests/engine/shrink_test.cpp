@@ -143,14 +143,17 @@ TEST(ShrinkFile_Errors, TextsOfEveryFailure)
               "JPEG-Fehler #53");
     // The limit is looked at after decoding: a broken file reports its JPEG error first.
     EXPECT_EQ(test::messageOf<EJPEG>([&] { test::shrinkTo(broken, ziel, {0, 0}); }).rfind("JPEG-Fehler #", 0), 0u);
-    // The output folder went away after the run had opened it: the system's reason follows.
-    const test::OutputPlace gone = test::inVanishedFolder(dir, "klein.jpg");
-    const std::string cannotCreate = "Datei \"" + dir.file("Komprimiert/klein.jpg") + "\" kann nicht erstellt werden. ";
-    const std::string message = test::messageOf<EFCreateError>([&] {
-        shrinkFile(photo, gone.folder, gone.name, Settings{1024, 1000});
-    });
-    EXPECT_EQ(message.rfind(cannotCreate, 0), 0u) << message;
-    EXPECT_GT(message.size(), cannotCreate.size()) << message;
+    // The output folder went away after the run had opened it (where the
+    // system lets it): the system's reason follows.
+    if (const auto gone = test::inVanishedFolder(dir, "klein.jpg")) {
+        const std::string cannotCreate =
+            "Datei \"" + dir.file("Komprimiert/klein.jpg") + "\" kann nicht erstellt werden. ";
+        const std::string message = test::messageOf<EFCreateError>([&] {
+            shrinkFile(photo, gone->folder, gone->name, Settings{1024, 1000});
+        });
+        EXPECT_EQ(message.rfind(cannotCreate, 0), 0u) << message;
+        EXPECT_GT(message.size(), cannotCreate.size()) << message;
+    }
     EXPECT_FALSE(test::exists(ziel));  // none of the failures left an output
 }
 
@@ -261,11 +264,13 @@ TEST(ShrinkFile_Copy, TextFileWithinTheTargetIsCopiedUnchanged)
 TEST(ShrinkFile_Copy, FailedCopyThrowsItsReason)
 {
     test::TempFolder dir;
-    const test::OutputPlace gone = test::inVanishedFolder(dir, "klein.jpg");
+    const auto gone = test::inVanishedFolder(dir, "klein.jpg");
+    if (!gone)
+        GTEST_SKIP() << "an output folder held open by a run cannot be removed here";
     const std::string ziel = dir.file("Komprimiert/klein.jpg");
     const std::string cannotCreate = "Datei \"" + ziel + "\" kann nicht erstellt werden. ";
     const std::string message = test::messageOf<ECopyError>([&] {
-        shrinkFile(test::testdata("edge/ljt_testorig.jpg"), gone.folder, gone.name, Settings{1024, 200000});
+        shrinkFile(test::testdata("edge/ljt_testorig.jpg"), gone->folder, gone->name, Settings{1024, 200000});
     });
     EXPECT_EQ(message.rfind(cannotCreate, 0), 0u) << message;
     EXPECT_GT(message.size(), cannotCreate.size()) << message;

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "listing/folder_listing.h"
+#include "platform/paths.h"
 
 using fotoschlank::compareNaturally;
 using fotoschlank::orderableWithoutCollator;
@@ -120,6 +121,8 @@ private slots:
 
     void everyPairComparesAsTheCollatorDoes()
     {
+        if (!fotoschlank::platform::kCollatorOrdersAsciiNaturally)
+            QSKIP("this system's collator has an order of its own, and the view always sorts by it");
         const QCollator collator = viewCollator();
         const QStringList list = names();
         int pairs = 0;

@@ -136,11 +136,14 @@ TEST(WindowShrink_PixelLimit, BelowOneFailsTheFileAfterDecodingAndWritesNothing)
 TEST(WindowShrink_Copy, FailedCopyThrowsItsReason)
 {
     test::TempFolder dir;
-    const test::OutputPlace gone = test::inVanishedFolder(dir, "klein_a.jpg");
+    const auto gone = test::inVanishedFolder(dir, "klein_a.jpg");
+    if (!gone)
+        GTEST_SKIP() << "an output folder held open by a run cannot be removed here";
     const std::string cannotCreate =
         "Datei \"" + dir.file("Komprimiert/klein_a.jpg") + "\" kann nicht erstellt werden. ";
-    const std::string message = test::messageOf<ECopyError>(
-        [&] { VerkleinereDatei(test::testdata("edge/ljt_testorig.jpg"), gone.folder, gone.name, fields("x", "200")); });
+    const std::string message = test::messageOf<ECopyError>([&] {
+        VerkleinereDatei(test::testdata("edge/ljt_testorig.jpg"), gone->folder, gone->name, fields("x", "200"));
+    });
     EXPECT_EQ(message.rfind(cannotCreate, 0), 0u) << message;
     EXPECT_GT(message.size(), cannotCreate.size()) << message;
 }

@@ -25,11 +25,15 @@ ShrinkResult shrinkTo(const std::string& source, const std::string& target, cons
     return shrinkFile(source, out.folder, out.name, settings);
 }
 
-OutputPlace inVanishedFolder(const TempFolder& dir, const std::string& name)
+std::optional<OutputPlace> inVanishedFolder(const TempFolder& dir, const std::string& name)
 {
-    std::filesystem::create_directory(dir.file("Komprimiert"));
+    const std::filesystem::path folder = fsPath(dir.file("Komprimiert"));
+    std::filesystem::create_directory(folder);
     OutputPlace place = outputPlaceOf(dir.file("Komprimiert/" + name));
-    std::filesystem::remove(dir.file("Komprimiert"));
+    std::error_code refused;
+    std::filesystem::remove(folder, refused);
+    if (refused)
+        return std::nullopt;
     return place;
 }
 

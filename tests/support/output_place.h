@@ -2,6 +2,7 @@
 // lies in, opened as a run opens its output folder, and the name in it.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/atomic_file.h"
@@ -22,8 +23,9 @@ OutputPlace outputPlaceOf(const std::string& target);
 ShrinkResult shrinkTo(const std::string& source, const std::string& target, const Settings& settings);
 
 // `name` in the folder "Komprimiert" of `dir`, which was opened and then
-// removed, as a run's output folder can vanish under it: nothing can be
-// created in it any more.
-OutputPlace inVanishedFolder(const TempFolder& dir, const std::string& name);
+// removed, as a run's output folder can vanish under it on POSIX systems:
+// nothing can be created in it any more. Nothing on Windows, where an open
+// output folder cannot be removed.
+std::optional<OutputPlace> inVanishedFolder(const TempFolder& dir, const std::string& name);
 
 }  // namespace fotoschlank::test

@@ -1,7 +1,8 @@
 # Tests of the Windows build, run under wine: GoogleTest built from Debian's
-# sources in /usr/src/googletest (its targets named GTest::gtest and so on), one fresh wine prefix per ctest run (the
-# fixture "wine": prepared first, its wineserver stopped last), and every
-# test program started through the emulator of cmake/Windows.cmake.
+# sources in /usr/src/googletest (its targets named GTest::gtest and so on),
+# one fresh wine prefix per ctest run (the fixture "wine": prepared first,
+# its wineserver stopped last), and every test program started through the
+# emulator of cmake/Windows.cmake.
 set(INSTALL_GTEST OFF CACHE BOOL "GoogleTest is built for the tests only" FORCE)
 add_subdirectory(/usr/src/googletest ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 foreach(library gtest gtest_main gmock gmock_main)

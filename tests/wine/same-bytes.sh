@@ -11,14 +11,15 @@ if [ ! -x "$linux" ]; then
 fi
 rm -rf "$scratch"
 mkdir -p "$scratch/fotos"
-cp "$data"/photos/*.jpg "$data"/edge/*.jpg "$scratch/fotos/"
+cp "$data"/photos/*.jpg "$data"/edge/*.jpg "$data"/colour/*.jpg "$data"/metadata/*.jpg "$scratch/fotos/"
 # Unset: libjpeg-turbo's SIMD choice changes the float DCT's rounding.
 unset JSIMD_FORCENONE JSIMD_FORCESSE2 JSIMD_FORCEAVX2 JSIMD_FORCEMMX JSIMD_FORCESSE JSIMD_FORCE3DNOW || true
 
 failed=0
 # The defaults (most files copied), every file re-encoded down to low
-# qualities, and a small pixel limit with a middling target.
-for settings in "" "--kb 1" "--pixel 300 --kb 20"; do
+# qualities, a small pixel limit with a middling target, and the metadata
+# kept without the location.
+for settings in "" "--kb 1" "--pixel 300 --kb 20" "--kb 30 --metadaten ohne-gps"; do
   for system in linux windows; do
     rm -rf "$scratch/$system"
     cp -r "$scratch/fotos" "$scratch/$system"
