@@ -3,19 +3,27 @@
 # against libjpeg-turbo and qtbase from Debian's sources (scripts/windows-deps.sh),
 # and packs it twice: a portable zip that runs from any folder, and an NSIS
 # installer. Prints the installer's path, then, as its last line, the zip's.
+# With FOTOSCHLANK_WINDOWS_BUILD set to a release build of the preset
+# "windows" (as the test script has made), its programs are packed instead of
+# building them once more.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 scripts/setup.sh nsis zip
 prefixes=$(scripts/windows-deps.sh | tail -n 1)
 
-build=build/windows-package
-# The programs alone, without any test library.
-cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/mingw-w64-x86_64.cmake" \
-  -DCMAKE_PREFIX_PATH="$prefixes" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-  -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_Qt6Test=ON \
-  -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >&2
-cmake --build "$build" >&2
+if [ -n "${FOTOSCHLANK_WINDOWS_BUILD:-}" ]; then
+  build=$FOTOSCHLANK_WINDOWS_BUILD
+  cmake --build "$build" --target Fotoschlank fotoschlank-batch >&2
+else
+  build=build/windows-package
+  # The programs alone, without any test library.
+  cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/mingw-w64-x86_64.cmake" \
+    -DCMAKE_PREFIX_PATH="$prefixes" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_Qt6Test=ON \
+    -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >&2
+  cmake --build "$build" >&2
+fi
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 name=Fotoschlank-$version-win64

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Checks the formatting, builds everything with warnings as errors and runs
 # every test, then builds the tests again with AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs them once more; last, builds the Debian
-# package and checks it with lintian.
+# UndefinedBehaviorSanitizer and runs them once more; builds the Debian
+# package and checks it with lintian; cross-builds the Windows programs, runs
+# their tests under wine and checks their zip and installer; last, a short
+# run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -28,6 +30,21 @@ ctest --preset asan-gui -j "$jobs"
 # checked on the way; lintian must find no error in it.
 deb=$(scripts/package.sh | tail -n 1)
 lintian --fail-on error "$deb"
+
+# The Windows programs, cross-built against Debian's sources of their
+# libraries (built once into ~/.cache/fotoschlank); their tests under wine,
+# the same bytes as the Linux tool above among them; then the zip and the
+# installer from the same build, checked in a fresh wine prefix.
+scripts/setup.sh wine wine64 qt6-translations-l10n
+FOTOSCHLANK_WINDOWS_PREFIX=$(scripts/windows-deps.sh | tail -n 1)
+export FOTOSCHLANK_WINDOWS_PREFIX
+cmake --preset windows
+cmake --build --preset windows -j "$jobs"
+ctest --preset windows -j "$jobs"
+windows_packages=$(FOTOSCHLANK_WINDOWS_BUILD=build/windows scripts/package-windows.sh)
+windows_zip=$(tail -n 1 <<<"$windows_packages")
+windows_setup=$(tail -n 2 <<<"$windows_packages" | head -n 1)
+scripts/check-windows-package.sh "$windows_setup" "$windows_zip" build/test/cli/fotoschlank-batch
 
 # A short run of each fuzz target; longer campaigns run by hand.
 scripts/fuzz.sh "${FOTOSCHLANK_FUZZ_SECONDS:-60}"
