@@ -6,7 +6,7 @@
 set(FOTOSCHLANK_APP_ID de.fotoschlank.Fotoschlank)
 set(windows_data ${PROJECT_SOURCE_DIR}/data/windows)
 
-install(TARGETS Fotoschlank fotoschlank-batch RUNTIME_DEPENDENCY_SET fotoschlank_dlls RUNTIME DESTINATION .)
+install(TARGETS Fotoschlank fotoschlank-batch RUNTIME DESTINATION .)
 install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
 install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
 
@@ -30,25 +30,18 @@ set(dll_dirs ${stdcxx_dir} ${pthread_dir})
 foreach(prefix ${CMAKE_PREFIX_PATH})
   list(APPEND dll_dirs ${prefix}/bin)
 endforeach()
-set(dll_dir_regexes)
-foreach(dir ${dll_dirs})
-  list(APPEND dll_dir_regexes "^${dir}/")
-endforeach()
-
-set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
-set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
-set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND ${CMAKE_OBJDUMP})
-install(RUNTIME_DEPENDENCY_SET fotoschlank_dlls
-        DESTINATION .
-        DIRECTORIES ${dll_dirs}
-        PRE_EXCLUDE_REGEXES "^api-ms-" "^ext-ms-"
-        POST_INCLUDE_REGEXES ${dll_dir_regexes}
-        POST_EXCLUDE_REGEXES ".*")
-
-# libstdc++ comes with its symbols (23 MB); without them it is 2 MB.
 install(CODE "
-  foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
-    if(EXISTS \"\${CMAKE_INSTALL_PREFIX}/\${dll}\")
-      execute_process(COMMAND ${CMAKE_STRIP} --strip-unneeded \"\${CMAKE_INSTALL_PREFIX}/\${dll}\" COMMAND_ERROR_IS_FATAL ANY)
-    endif()
+  set(FOTOSCHLANK_OBJDUMP \"${CMAKE_OBJDUMP}\")
+  set(FOTOSCHLANK_DLL_DIRS \"${dll_dirs}\")
+  set(FOTOSCHLANK_DLL_DESTINATION \"\${CMAKE_INSTALL_PREFIX}\")
+  set(FOTOSCHLANK_DLL_USERS
+      \"\${CMAKE_INSTALL_PREFIX}/Fotoschlank.exe\" \"\${CMAKE_INSTALL_PREFIX}/fotoschlank-batch.exe\"
+      \"\${CMAKE_INSTALL_PREFIX}/platforms/qwindows.dll\" \"\${CMAKE_INSTALL_PREFIX}/styles/qwindowsvistastyle.dll\")
+  include(\"${PROJECT_SOURCE_DIR}/cmake/CopyWindowsDlls.cmake\")")
+
+# The DLLs come with their symbols (libstdc++ 23 MB, without them 2 MB).
+install(CODE "
+  file(GLOB_RECURSE dlls \"\${CMAKE_INSTALL_PREFIX}/*.dll\")
+  foreach(dll IN LISTS dlls)
+    execute_process(COMMAND ${CMAKE_STRIP} --strip-unneeded \"\${dll}\" COMMAND_ERROR_IS_FATAL ANY)
   endforeach()")

@@ -40,6 +40,8 @@ while IFS= read -r -d '' binary; do
     lower=${import,,}
     [ -n "${in_tree[$lower]:-}" ] && continue
     [ -f "$system_dlls/$lower" ] && continue
+    # API sets: names that Windows itself maps onto its own DLLs.
+    [[ $lower == api-ms-win-* || $lower == ext-ms-win-* ]] && continue
     fail "${binary#"$tree"/} braucht $import, das weder beiliegt noch zum System gehört"
   done < <("$objdump" -p "$binary" | sed -n 's/^\s*DLL Name: //p')
 done < <(find "$tree" \( -iname '*.exe' -o -iname '*.dll' \) -print0)
