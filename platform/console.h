@@ -19,6 +19,12 @@ std::vector<std::string> commandLineArguments(int argc, char** argv);
 // file size limit fail as errors instead of ending the process.
 void prepareStandardStreams();
 
+// Lets a window program's short answers (help, version, a usage error)
+// reach the console it was started from: on Windows a window program has
+// none of its own, so it joins its starter's for the streams that are not
+// redirected. Nothing to do on POSIX systems.
+void reachStartingConsole();
+
 // True when `stream` is a terminal (a console window on Windows).
 bool isTerminal(std::FILE* stream);
 

@@ -34,6 +34,10 @@ int main(int argc, char* argv[])
     const std::vector<std::string> arguments = fotoschlank::platform::commandLineArguments(argc, argv);
     const std::vector<std::string_view> args(arguments.begin(), arguments.end());
     const fotoschlank::WindowCommandLine line = fotoschlank::parseWindowArguments(args);
+    if (line.kind != fotoschlank::WindowCommandLine::Kind::Run) {
+        fotoschlank::platform::reachStartingConsole();
+        fotoschlank::platform::prepareStandardStreams();
+    }
     switch (line.kind) {
     case fotoschlank::WindowCommandLine::Kind::Help:
         print(stdout, fotoschlank::windowHelpText());

@@ -22,6 +22,8 @@ void prepareStandardStreams()
     std::signal(SIGPIPE, SIG_IGN);
 }
 
+void reachStartingConsole() {}
+
 bool isTerminal(std::FILE* stream)
 {
     return ::isatty(::fileno(stream)) == 1;

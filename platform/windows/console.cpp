@@ -98,6 +98,20 @@ void prepareStandardStreams()
     }
 }
 
+void reachStartingConsole()
+{
+    // A window program started from a console gets no standard handles; one
+    // whose output is redirected has them and keeps them.
+    const bool outMissing = ::GetStdHandle(STD_OUTPUT_HANDLE) == nullptr;
+    const bool errMissing = ::GetStdHandle(STD_ERROR_HANDLE) == nullptr;
+    if ((!outMissing && !errMissing) || !::AttachConsole(ATTACH_PARENT_PROCESS))
+        return;
+    if (outMissing)
+        (void)std::freopen("CONOUT$", "w", stdout);
+    if (errMissing)
+        (void)std::freopen("CONOUT$", "w", stderr);
+}
+
 bool isTerminal(std::FILE* stream)
 {
     return consoleOf(stream) != nullptr;
