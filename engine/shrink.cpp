@@ -10,12 +10,20 @@ namespace fotoschlank {
 ShrinkResult shrinkFile(const std::string& source, const OutputFolder& folder, const std::string& name,
                         ShrinkSettings& settings)
 {
+    SourceDecoding onTheSpot;
+    return shrinkFile(source, folder, name, settings, onTheSpot);
+}
+
+ShrinkResult shrinkFile(const std::string& source, const OutputFolder& folder, const std::string& name,
+                        ShrinkSettings& settings, SourceDecoding& decoding)
+{
     // Measured before the target is read, as two statements: the operands of
     // a comparison come in no fixed order.
     const std::int64_t length = measureSource(source);
     const std::int64_t copyTarget = settings.targetBytes();
     const MetadataMode metadata = settings.metadata();
     if (length <= copyTarget) {
+        decoding.sourceDone(copyTarget);
         if (metadata == MetadataMode::None)
             return copiedResult(copySource(source, folder, name));
         return copiedResult(copyWithMetadata(source, folder, name, metadata, copyTarget));
@@ -26,12 +34,13 @@ ShrinkResult shrinkFile(const std::string& source, const OutputFolder& folder, c
     std::optional<FileTime> modified;
     {
         // The source's bytes are given up before the encoding needs memory.
-        const SourceBytes read = readSource(source);
+        const SourceBytes read = decoding.read(source);
         permissions = read.permissions;
         // An output that keeps when the photo was taken keeps its file's time too.
         if (metadata != MetadataMode::None)
             modified = read.modified;
-        DecodedJpeg decoded = decodeSource(read.bytes, settings.earlyPixelLimit());
+        DecodedJpeg decoded = decoding.decode(read.bytes, settings.earlyPixelLimit());
+        decoding.sourceDone(copyTarget);
         upright = uprightWithinLimit(std::move(decoded), read.bytes, settings.pixelLimit());
     }
     const std::int64_t targetBytes = settings.targetBytes();

@@ -13,6 +13,7 @@
 namespace fotoschlank {
 
 class OutputFolder;
+class SourceDecoding;
 
 struct Settings {
     int pixelLimit = 1024;               // largest side of the upright picture, at least 1
@@ -80,6 +81,11 @@ struct ShrinkResult {
 // re-encoded, after decoding it).
 ShrinkResult shrinkFile(const std::string& source, const OutputFolder& folder, const std::string& name,
                         ShrinkSettings& settings);
+
+// The same, with the source read and decoded through `decoding`
+// (engine/shrink_stages.h), which may have done both ahead of time.
+ShrinkResult shrinkFile(const std::string& source, const OutputFolder& folder, const std::string& name,
+                        ShrinkSettings& settings, SourceDecoding& decoding);
 
 // The same with fixed numbers.
 ShrinkResult shrinkFile(const std::string& source, const OutputFolder& folder, const std::string& name,

@@ -109,6 +109,11 @@ SavedCopy copyWithMetadata(const std::string& source, const OutputFolder& folder
 SourceBytes readSource(const std::string& source)
 {
     SourceFile file(source, SourceFile::Purpose::Decode);
+    return readSource(file);
+}
+
+SourceBytes readSource(SourceFile& file)
+{
     SourceBytes result;
     result.permissions = file.permissions();
     result.modified = file.modified();

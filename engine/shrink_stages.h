@@ -17,6 +17,7 @@
 namespace fotoschlank {
 
 class OutputFolder;
+class SourceFile;
 
 // The length of the source, opened for reading only (a read-only photo is
 // shrunk like any other) and closed again. Throws EInOutError, also for a
@@ -50,10 +51,30 @@ struct SourceBytes {
 // The whole source in memory. Throws EFOpenError, EOutOfMemory, or
 // EOutOfResources for a source too large to be held in memory.
 SourceBytes readSource(const std::string& source);
+SourceBytes readSource(SourceFile& file);
 
 // Decodes the bytes; with an early limit of at least 1, the rows are reduced
 // to that limit as they arrive, so that no full-size bitmap is made.
 DecodedJpeg decodeSource(const std::vector<std::uint8_t>& bytes, std::optional<int> earlyLimit);
+
+// How a shrink reads and decodes its source. This one does both on the spot;
+// a run that works on the next file ahead of time hands in its own
+// (engine/decode_ahead.h), which must give the same bytes, pictures and
+// errors at the same steps.
+class SourceDecoding {
+public:
+    virtual ~SourceDecoding() = default;
+
+    virtual SourceBytes read(const std::string& source) { return readSource(source); }
+    virtual DecodedJpeg decode(const std::vector<std::uint8_t>& bytes, std::optional<int> earlyLimit)
+    {
+        return decodeSource(bytes, earlyLimit);
+    }
+    // The file needs its source no more: it is decoded, or is to be copied
+    // (under `copyTarget`, the size target read for it). From here on the
+    // next file's source may be read.
+    virtual void sourceDone(std::int64_t copyTarget) { static_cast<void>(copyTarget); }
+};
 
 struct UprightPicture {
     Picture picture;

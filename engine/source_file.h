@@ -60,6 +60,10 @@ public:
     // When the file was last modified, as it was at opening.
     FileTime modified() const { return {opened_.modifiedSeconds, opened_.modifiedNanoseconds}; }
 
+    // Its status as it was at opening: tells whether it is still the file
+    // that an earlier opening read.
+    const platform::FileStatus& status() const { return opened_; }
+
     // Up to `size` bytes into `data`, never beyond the measured length; 0 at
     // that length. A file that was changed while it was read throws
     // EFOpenError "Die Datei <path> hat sich während des Kopierens (Lesens)

@@ -1,6 +1,7 @@
 #include "run/batch_run.h"
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "platform/file_system.h"
@@ -41,6 +42,24 @@ public:
 private:
     const std::function<void()>& close_;
     bool closed_ = false;
+};
+
+// Drops the work done ahead however the file loop ends, exceptions included.
+class AheadDrop {
+public:
+    explicit AheadDrop(const RunEngine& engine) : engine_(engine) {}
+    ~AheadDrop() { drop(); }
+    AheadDrop(const AheadDrop&) = delete;
+    AheadDrop& operator=(const AheadDrop&) = delete;
+
+    void drop() const noexcept
+    {
+        if (engine_.dropAhead)
+            engine_.dropAhead();
+    }
+
+private:
+    const RunEngine& engine_;
 };
 
 std::string workingStatus(int done, int items)
@@ -109,10 +128,14 @@ void BatchRun::BuSchreibeJPGinListboxClick()
     float sum = 0.0f;
     const int J = window_.jpegListCount();
 
+    const AheadDrop ahead(engine_);
     for (int i = 0; i < J; ++i) {
         window_.setStatusCaption(workingStatus(i + 1, N));
         window_.processMessages();
         if (Stopp) {
+            // Before the question: a file begun ahead is given up, and
+            // nothing of it was ever written.
+            ahead.drop();
             release.now();
             Abbruch();
             return;
@@ -120,6 +143,13 @@ void BatchRun::BuSchreibeJPGinListboxClick()
         window_.setProgressPosition(static_cast<int>(sum));
         sum += step;
         const std::string name = window_.jpegListItem(i);
+        // Nothing but this run changes the list or the folder while it runs
+        // (a click on the start button meanwhile does nothing), so the next
+        // file is known now; its own pass still reads both afresh.
+        if (engine_.upcoming) {
+            engine_.upcoming(i + 1 < J ? std::optional(sourcePathOf(Ordner, window_.jpegListItem(i + 1)))
+                                       : std::nullopt);
+        }
         // Every failure, a copy that could not be written among them, ends
         // the run with the error box.
         engine_.shrink(sourcePathOf(Ordner, name), outputNameOf(name), window_.fieldTexts());

@@ -5,32 +5,49 @@
 #include <stdexcept>
 
 #include "engine/atomic_file.h"
+#include "engine/decode_ahead.h"
 #include "runtime/force_directories.h"
 
 namespace fotoschlank {
 
-RunEngine realRunEngine()
+namespace {
+
+// What the engine's functions share over a run.
+struct RunState {
+    std::optional<OutputFolder> folder;
+    DecodeAhead ahead;
+};
+
+}  // namespace
+
+RunEngine realRunEngine(bool ahead)
 {
-    // The output folder of the current run, shared by the engine's functions.
-    auto folder = std::make_shared<std::optional<OutputFolder>>();
+    auto state = std::make_shared<RunState>();
 
     RunEngine engine;
     engine.forceDirectories = &ForceDirectories;
-    engine.openOutputFolder = [folder](const std::string& ZielOrdner, const std::string& Ordner) {
-        *folder = OutputFolder::open(ZielOrdner);
-        if (!*folder || (*folder)->isSameFolderAs(Ordner)) {
-            folder->reset();
+    engine.openOutputFolder = [state](const std::string& ZielOrdner, const std::string& Ordner) {
+        auto& folder = state->folder;
+        folder = OutputFolder::open(ZielOrdner);
+        if (!folder || folder->isSameFolderAs(Ordner)) {
+            folder.reset();
             return false;
         }
-        (*folder)->removeAbandonedTemporaries();
+        folder->removeAbandonedTemporaries();
         return true;
     };
-    engine.closeOutputFolder = [folder] { folder->reset(); };
-    engine.shrink = [folder](const std::string& Quelle, const std::string& name, const FieldTexts& fields) {
-        if (!*folder)
+    engine.closeOutputFolder = [state] { state->folder.reset(); };
+    engine.shrink = [state](const std::string& Quelle, const std::string& name, const FieldTexts& fields) {
+        if (!state->folder)
             throw std::logic_error("no output folder is open");  // the run opens it before the first file
-        return VerkleinereDatei(Quelle, **folder, name, fields);
+        return VerkleinereDatei(Quelle, *state->folder, name, fields, state->ahead);
     };
+    if (ahead) {
+        engine.upcoming = [state](std::optional<std::string> nextQuelle) {
+            state->ahead.setNext(std::move(nextQuelle));
+        };
+        engine.dropAhead = [state] { state->ahead.discard(); };
+    }
     return engine;
 }
 

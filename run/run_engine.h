@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "run/window_shrink.h"
@@ -22,11 +23,21 @@ struct RunEngine {
     // stop's clean-up may then remove it (Windows refuses to remove a folder
     // that is held open). Optional.
     std::function<void()> closeOutputFolder;
+
+    // Both optional. Told before each file which source comes after it
+    // (nothing after the last), so that it can be read and decoded while
+    // this one is encoded; the file's own turn still takes every step.
+    std::function<void(std::optional<std::string> nextQuelle)> upcoming;
+    // Drops whatever was done ahead; on every way out of the file loop.
+    std::function<void()> dropAhead;
 };
 
 // The window's VerkleinereDatei and the run-time's ForceDirectories. The
 // output folder is opened once per run, and every output is written relative
-// to the open folder, so that it cannot be swapped during the run.
-RunEngine realRunEngine();
+// to the open folder, so that it cannot be swapped during the run. The next
+// file is read and decoded on a second thread while the current one is
+// encoded and written (engine/decode_ahead.h); `ahead` false does every file
+// at its turn only.
+RunEngine realRunEngine(bool ahead = true);
 
 }  // namespace fotoschlank

@@ -31,4 +31,11 @@ ShrinkResult VerkleinereDatei(const std::string& Quelle, const OutputFolder& fol
     return shrinkFile(Quelle, folder, name, settings);
 }
 
+ShrinkResult VerkleinereDatei(const std::string& Quelle, const OutputFolder& folder, const std::string& name,
+                              const FieldTexts& fields, SourceDecoding& decoding)
+{
+    FieldSettings settings(fields);
+    return shrinkFile(Quelle, folder, name, settings, decoding);
+}
+
 }  // namespace fotoschlank

@@ -45,4 +45,9 @@ private:
 ShrinkResult VerkleinereDatei(const std::string& Quelle, const OutputFolder& folder, const std::string& name,
                               const FieldTexts& fields);
 
+// The same with the source read and decoded through `decoding`, which may
+// have done both ahead of time (engine/decode_ahead.h).
+ShrinkResult VerkleinereDatei(const std::string& Quelle, const OutputFolder& folder, const std::string& name,
+                              const FieldTexts& fields, SourceDecoding& decoding);
+
 }  // namespace fotoschlank
