@@ -9,8 +9,12 @@
 # resident memory, and for our tool the number of trial encodings of the
 # quality search against the step-by-step walk of the same rule. Every tool runs on one thread, as fotoschlank-batch --jobs 1
 # does. A last row times each tool's start and end on nothing to do: ours on
-# an empty folder, the others on a 1x1 JPEG (hyperfine, in ms). This
-# measures, it asserts nothing. The photos come from Debian's lomiri wallpaper packages, fetched into
+# an empty folder, the others on a 1x1 JPEG (hyperfine, in ms). Then the
+# window's run over all the photos in one folder (bench/window_run.cpp, the
+# real main window offscreen) on one core and on two (taskset), beside the
+# same run without widgets with and without the next file read ahead on a
+# second thread (without: the run as it was before). This measures, it
+# asserts nothing. The photos come from Debian's lomiri wallpaper packages, fetched into
 # bench/data/ (not part of the repository).
 #
 #   bench/run.sh [PHOTO.jpg ...]     (no arguments: every wallpaper of 5-20 MP)
@@ -26,7 +30,7 @@ data=$root/bench/data
 results=$root/bench/results
 repeats=${BENCH_REPEATS:-3}
 
-scripts/setup.sh imagemagick libvips-tools time libjpeg-turbo-progs hyperfine
+scripts/setup.sh imagemagick libvips-tools time libjpeg-turbo-progs hyperfine util-linux
 
 # The float DCT's speed depends on SIMD: measure what users get.
 while read -r v; do unset "$v"; done < <(compgen -v JSIMD_ || true)
@@ -75,9 +79,10 @@ fi
 
 # --- build -------------------------------------------------------------------
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DFOTOSCHLANK_BENCH=ON >/dev/null
-cmake --build build/bench -j "$(nproc)" --target fotoschlank-batch quality_trials >&2
+cmake --build build/bench -j "$(nproc)" --target fotoschlank-batch quality_trials window_run >&2
 batch=$root/build/bench/cli/fotoschlank-batch
 quality_trials=$root/build/bench/bench/quality_trials
+window_run=$root/build/bench/bench/window_run
 
 # --- measuring -----------------------------------------------------------------
 work=$(mktemp -d)
@@ -182,6 +187,57 @@ printf "$header" "Start (ms, nichts zu tun)" "" "$s_e_w/$s_e_c" "$s_d_w/$s_d_c" 
 printf 'start-up_ms\t\t\t%s\t%s\t\t%s\t%s\t\t%s\t%s\t\t%s\t%s\t\t\t\t\n' "$s_e_w" "$s_e_c" "$s_d_w" "$s_d_c" \
   "$s_c_w" "$s_c_c" "$s_v_w" "$s_v_c" >>"$table"
 
+# --- the window's run ------------------------------------------------------------
+# All photos in one folder, in the order of their names.
+window_dir=$work/window
+mkdir -p "$window_dir" "$work/runtime"
+chmod 700 "$work/runtime"
+k=0
+for photo in "${photos[@]}"; do
+  k=$((k + 1))
+  cp "$photo" "$window_dir/$(printf '%03d' "$k")_$(basename "$photo")"
+done
+# time_window CORES [MODE]: median seconds of window_run on these cores.
+time_window() {
+  local cores=$1 times=() t r
+  shift
+  for ((r = 0; r < repeats; r++)); do
+    rm -rf "$window_dir/Komprimiert"
+    t=$(XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=offscreen taskset -c "$cores" "$window_run" "$@" "$window_dir" \
+      2>"$work/stderr") || {
+      echo "fehlgeschlagen: window_run $* ($(head -c 300 "$work/stderr"))" >&2
+      echo NA
+      return
+    }
+    times+=("$t")
+  done
+  median "${times[@]}"
+}
+two_cores=0,1
+[ "$(nproc)" -ge 2 ] || two_cores=0
+echo >&2
+echo "Fensterlauf über ${#photos[@]} Fotos, Median aus $repeats Läufen, Wandzeit in s:" >&2
+window_header='%-36s %9s %9s %9s\n'
+# shellcheck disable=SC2059
+printf "$window_header" "" "1 Kern" "2 Kerne" "1/2"
+declare -A window_time=()
+for mode in fenster ablauf nacheinander; do
+  case $mode in
+    fenster) args=() label="Fenster (offscreen)" ;;
+    ablauf) args=(--ablauf) label="Lauf ohne Widgets" ;;
+    nacheinander) args=(--nacheinander) label="Lauf ohne Widgets, ohne Vorauslesen" ;;
+  esac
+  one_core=$(time_window 0 "${args[@]}")
+  both=$(time_window "$two_cores" "${args[@]}")
+  window_time[$mode,1]=$one_core
+  window_time[$mode,2]=$both
+  # shellcheck disable=SC2059
+  printf "$window_header" "$label" "$one_core" "$both" "$(ratio "$one_core" "$both")"
+  printf 'window_%s\t\t\t%s\t%s\n' "$mode" "$one_core" "$both" >>"$table"
+done
+echo "vorher / nachher auf 2 Kernen (ohne Vorauslesen / Fenster, Ziel >= 1.6): $(ratio "${window_time[nacheinander,2]}" "${window_time[fenster,2]}")"
+echo "vorher / nachher auf 1 Kern: $(ratio "${window_time[nacheinander,1]}" "${window_time[fenster,1]}")"
+
 # --- summary -------------------------------------------------------------------
 awk -F'\t' '
   function median(arr, n,    i, j, t) {
@@ -189,7 +245,7 @@ awk -F'\t' '
       t = arr[j]; arr[j] = arr[j - 1]; arr[j - 1] = t }
     return (n % 2) ? arr[(n + 1) / 2] : (arr[n / 2] + arr[n / 2 + 1]) / 2
   }
-  NR > 1 && $1 != "start-up_ms" && $4 != "NA" && $7 != "NA" && $10 != "NA" {
+  NR > 1 && $1 != "start-up_ms" && $1 !~ /^window_/ && $4 != "NA" && $7 != "NA" && $10 != "NA" {
     n++
     ew[n] = $4; ec[n] = $5; dw[n] = $7; dc[n] = $8; cw[n] = $10; cc[n] = $11; vw[n] = $13; vc[n] = $14
     edw[n] = $4 / $7; edc[n] = $5 / $8; cew[n] = $10 / $4; cec[n] = $11 / $5
