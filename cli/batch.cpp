@@ -29,23 +29,42 @@ void printOnStderr(const std::string& message)
     std::fprintf(stderr, "%s%s\n", kProgram, message.c_str());
 }
 
-}  // namespace
-
-FileOutcome shrinkOne(const std::string& source, const OutputFolder& folder, const std::string& name,
-                      const Settings& settings)
+// Runs `step`; a failure becomes the outcome's message, and the outcome no result.
+template <typename Step>
+void guarded(FileOutcome& outcome, Step step)
 {
-    FileOutcome outcome;
     try {
-        outcome.result = shrinkFile(source, folder, name, settings);
-        // A copy says nothing about its picture: its header does, cheaply.
-        if (!outcome.result->reencoded)
-            outcome.copiedFrame = readJpegFrameSize(folder.path() + platform::kPathSeparator + name);
+        step();
+        return;
     } catch (const std::exception& e) {
         outcome.error = userMessageOf(e);
     } catch (...) {
         outcome.error = "Unbekannter Fehler";
     }
+    outcome.result.reset();
+}
+
+}  // namespace
+
+FileOutcome startOne(const std::string& source, const OutputFolder& folder, const std::string& name,
+                     const Settings& settings)
+{
+    FileOutcome outcome;
+    guarded(outcome, [&] { outcome.result = shrinkFile(source, folder, name, settings); });
     return outcome;
+}
+
+void finishOne(FileOutcome& outcome, const OutputFolder& folder, const std::string& name)
+{
+    if (outcome.failed())
+        return;
+    guarded(outcome, [&] {
+        if (DeferredCommits* commits = folder.deferredCommits())
+            commits->waitFor(name);
+        // A copy says nothing about its picture: its header does, cheaply.
+        if (!outcome.result->reencoded)
+            outcome.copiedFrame = readJpegFrameSize(folder.path() + platform::kPathSeparator + name);
+    });
 }
 
 ExitCode runBatch(const Options& options)
@@ -84,12 +103,16 @@ ExitCode runBatch(const Options& options)
     // Opened once for the whole run. Outputs never go into the source folder
     // (a "Komprimiert" link to "." would replace sources with outputs); a link
     // to any other folder is followed.
-    const auto outputFolder = OutputFolder::open(targetFolder, &error);
+    auto outputFolder = OutputFolder::open(targetFolder, &error);
     if (!outputFolder)
         return noOutputFolder(systemErrorText(error));
     if (outputFolder->isSameFolderAs(folder))
         return noOutputFolder("\"Komprimiert\" ist der Quellordner selbst");
     outputFolder->removeAbandonedTemporaries();
+    // A worker goes on with its next file while its output is synced and
+    // renamed; each report line waits until its file is in place.
+    DeferredCommits commits;
+    outputFolder->deferCommitsTo(commits);
 
     std::vector<std::string> names;
     for (const auto& item : items) {
@@ -107,11 +130,12 @@ ExitCode runBatch(const Options& options)
 
     JobCallbacks callbacks;
     callbacks.work = [&](std::size_t i) {
-        outcomes[i] = shrinkOne(sourcePathOf(folder, names[i]), *outputFolder, outputNameOf(names[i]), settings);
+        outcomes[i] = startOne(sourcePathOf(folder, names[i]), *outputFolder, outputNameOf(names[i]), settings);
     };
     // A reader that has gone (`| head -1`) cuts the report, not the run.
     bool reportCut = false;
     callbacks.deliver = [&](std::size_t i) {
+        finishOne(outcomes[i], *outputFolder, outputNameOf(names[i]));
         tally.add(outcomes[i]);
         if (reportCut)
             return;

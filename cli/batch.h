@@ -18,10 +18,16 @@ enum ExitCode : int { ExitOk = 0, ExitFailed = 1, ExitUsage = 2, ExitReportCut =
 
 // Shrinks one file into the output file `name` of the run's output folder and
 // never throws: an engine failure becomes the outcome's German message (a
-// failed copy among them). For a copy it also reads the frame size from the
-// copy's header.
-FileOutcome shrinkOne(const std::string& source, const OutputFolder& folder, const std::string& name,
-                      const Settings& settings);
+// failed copy among them). In a folder that defers its commits
+// (engine/atomic_file.h) the output may not be in place yet: finishOne
+// waits for it.
+FileOutcome startOne(const std::string& source, const OutputFolder& folder, const std::string& name,
+                     const Settings& settings);
+
+// Once the output of a started file is in place and on the disk (a failure
+// to put it there becomes the outcome's message), reads the frame size of a
+// copy from the copy's header. Never throws.
+void finishOne(FileOutcome& outcome, const OutputFolder& folder, const std::string& name);
 
 ExitCode runBatch(const Options& options);
 

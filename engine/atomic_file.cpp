@@ -1,5 +1,6 @@
 #include "engine/atomic_file.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -28,38 +29,53 @@ std::string joined(const OutputFolder& folder, const std::string& name)
     throw EWriteError("Stream-Schreibfehler");
 }
 
+// Syncs the file, renames it over its target and syncs the folder; the
+// failures as the engine's exceptions.
+void commitFile(platform::TemporaryFile& file, const std::string& target)
+{
+    const auto failure = file.commit();
+    if (failure.step == platform::TemporaryFile::Failure::Step::Create)
+        cannotCreate(target, failure.error);
+    if (failure)
+        writeFailed();
+}
+
 // The temporary file in the output folder, its failures as the engine's
 // exceptions; removed again unless committed.
 class OutputFile {
 public:
     OutputFile(const OutputFolder& folder, const std::string& name, unsigned permissions)
-        : target_(joined(folder, name)), file_(folder.folder(), name)
+        : name_(name),
+          target_(joined(folder, name)),
+          commits_(folder.deferredCommits()),
+          file_(std::make_unique<platform::TemporaryFile>(folder.folder(), name))
     {
-        if (const int error = file_.create(permissions))
+        if (const int error = file_->create(permissions))
             cannotCreate(target_, error);
     }
 
     void write(const std::uint8_t* data, std::size_t size)
     {
-        if (!file_.write(data, size))
+        if (!file_->write(data, size))
             writeFailed();
     }
 
     // Where the file system refuses the time, the file keeps the time of writing.
-    void setModified(const FileTime& time) { static_cast<void>(file_.setModified(time)); }
+    void setModified(const FileTime& time) { static_cast<void>(file_->setModified(time)); }
 
     void commit()
     {
-        const auto failure = file_.commit();
-        if (failure.step == platform::TemporaryFile::Failure::Step::Create)
-            cannotCreate(target_, failure.error);
-        if (failure)
-            writeFailed();
+        if (commits_)
+            commits_->handOver(std::move(file_), name_, target_);
+        else
+            commitFile(*file_, target_);
     }
 
 private:
+    std::string name_;
     std::string target_;
-    platform::TemporaryFile file_;
+    DeferredCommits* commits_;
+    std::unique_ptr<platform::TemporaryFile> file_;
 };
 
 OutputFolder openFolderOf(const std::string& target)
@@ -72,6 +88,78 @@ OutputFolder openFolderOf(const std::string& target)
 }
 
 }  // namespace
+
+struct DeferredCommits::Pending {
+    std::unique_ptr<platform::TemporaryFile> file;
+    std::string name;
+    std::string target;
+};
+
+DeferredCommits::DeferredCommits() : thread_([this] { putInPlace(); }) {}
+
+DeferredCommits::~DeferredCommits()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        ending_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+}
+
+void DeferredCommits::handOver(std::unique_ptr<platform::TemporaryFile> file, const std::string& name,
+                               std::string target)
+{
+    {
+        const std::lock_guard lock(mutex_);
+        ++handedOver_[name];
+        queue_.push_back(std::make_unique<Pending>(Pending{std::move(file), name, std::move(target)}));
+    }
+    changed_.notify_all();
+}
+
+void DeferredCommits::putInPlace()
+{
+    for (;;) {
+        std::unique_ptr<Pending> pending;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [&] { return !queue_.empty() || ending_; });
+            if (queue_.empty())
+                return;  // asked to end, and everything is in place
+            pending = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        std::exception_ptr failure;
+        try {
+            commitFile(*pending->file, pending->target);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        pending->file.reset();  // a file that could not be put in place is removed now
+        {
+            const std::lock_guard lock(mutex_);
+            done_[pending->name] = failure;
+            if (--handedOver_[pending->name] == 0)
+                handedOver_.erase(pending->name);
+        }
+        changed_.notify_all();
+    }
+}
+
+void DeferredCommits::waitFor(const std::string& name)
+{
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return !handedOver_.contains(name); });
+    const auto done = done_.find(name);
+    if (done == done_.end())
+        return;
+    const std::exception_ptr failure = done->second;
+    done_.erase(done);
+    lock.unlock();
+    if (failure)
+        std::rethrow_exception(failure);
+}
 
 std::optional<OutputFolder> OutputFolder::open(const std::string& path, int* error)
 {

@@ -8,15 +8,60 @@
 // modification time, as a file copy does; other outputs take it on request.
 #pragma once
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <exception>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "engine/file_time.h"
 #include "platform/output_folder.h"
 
 namespace fotoschlank {
+
+class OutputFolder;
+
+// Outputs put in place on a thread of their own, so that a run's writer can
+// go on with its next file while the disk takes its time: each complete
+// temporary file is synced, renamed over its target and the folder synced
+// there, in the order they were handed over. A file has its name only once
+// its data are on the disk, as always; until it is put in place it has no
+// name at all (or its hidden temporary name), so a kill leaves nothing of it.
+class DeferredCommits {
+public:
+    DeferredCommits();
+    // Puts in place what was handed over, then ends the thread.
+    ~DeferredCommits();
+    DeferredCommits(const DeferredCommits&) = delete;
+    DeferredCommits& operator=(const DeferredCommits&) = delete;
+
+    // Waits until the output `name` that was handed over is in place and
+    // synced, and throws what writing it would have thrown (EFCreateError,
+    // EWriteError); returns at once when none of that name was.
+    void waitFor(const std::string& name);
+
+    // Takes a complete temporary file to be put in place as `name`;
+    // `target` is its full path, for the messages.
+    void handOver(std::unique_ptr<platform::TemporaryFile> file, const std::string& name, std::string target);
+
+private:
+    struct Pending;
+    void putInPlace();
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::unique_ptr<Pending>> queue_;
+    std::map<std::string, std::exception_ptr> done_;  // by name, until waited for
+    std::map<std::string, int> handedOver_;           // names not yet done
+    bool ending_ = false;
+    std::thread thread_;  // last: it starts once everything it uses is there
+};
 
 // The folder outputs go to, opened once (a link to it is followed). Files are
 // created and renamed relative to the open folder, so it cannot be swapped
@@ -42,14 +87,22 @@ public:
     // The folder as the system has opened it.
     static OutputFolder of(platform::OpenFolder folder) { return OutputFolder(std::move(folder)); }
 
+    // From now on outputs written here are put in place by `commits`, and
+    // writing one returns before that: ask `commits` for it by its name.
+    // `commits` must go before the folder does.
+    void deferCommitsTo(DeferredCommits& commits) { commits_ = &commits; }
+    DeferredCommits* deferredCommits() const { return commits_; }
+
 private:
     explicit OutputFolder(platform::OpenFolder folder) : folder_(std::move(folder)) {}
 
     platform::OpenFolder folder_;
+    DeferredCommits* commits_ = nullptr;
 };
 
 // Throws EFCreateError `Datei "<folder>/<name>" kann nicht erstellt werden.
-// <system text>` when the file cannot be created or put in place, EWriteError
+// <system text>` when the file cannot be created or put in place (in a
+// folder that defers its commits, the last two from waitFor), EWriteError
 // "Stream-Schreibfehler" when writing or syncing stops short (disk full, file
 // size limit). On every failure the temporary file is removed and an existing
 // target stays as it was. `permissions` are the source's permission bits;

@@ -93,8 +93,9 @@ void DecodeAhead::sourceDone(std::int64_t copyTarget)
         return;
     auto cancelled = std::make_shared<std::atomic<bool>>(false);
     try {
-        ahead_ = std::async(std::launch::async, [source = *next, copyTarget, earlyLimit = *lastEarlyLimit_,
-                                                 cancelled] { return workAhead(source, copyTarget, earlyLimit, *cancelled); });
+        ahead_ = std::async(std::launch::async, [source = *next, copyTarget, earlyLimit = *lastEarlyLimit_, cancelled] {
+            return workAhead(source, copyTarget, earlyLimit, *cancelled);
+        });
     } catch (const std::system_error&) {
         return;  // no thread to be had: the next file is read at its turn
     }

@@ -197,6 +197,29 @@ TEST_F(BatchTool, AFailedCopyCountsAsAFailureAndTheRunGoesOn)
     EXPECT_TRUE(fs::is_directory(output("a1.jpg") / "belegt"));
 }
 
+TEST_F(BatchTool, AReencodedOutputThatCannotBePutInPlaceFailsItsOwnLine)
+{
+    // Its output is put in place while the next file is already worked on:
+    // the failure still belongs to its own line, and the run goes on.
+    fs::remove(folder.path() / "0kaputt.jpg");
+    fs::remove(folder.path() / "Urlaub.jpg");
+    fs::create_directories(output("B2.JPG") / "belegt");
+    for (const char* jobs : {"1", "3"}) {
+        SCOPED_TRACE(jobs);
+        const auto result = run({"--pixel", "100", "--jobs", jobs});
+        EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+        const auto out = lines(result.out);
+        ASSERT_EQ(out.size(), 3u) << result.out;
+        EXPECT_EQ(fields(out[0])[1], "kopiert");
+        EXPECT_EQ(out[1], "B2.JPG\tFehler\tDatei \"" + output("B2.JPG").string() +
+                              "\" kann nicht erstellt werden. Zugriff verweigert");
+        EXPECT_EQ(fields(out[2])[1], "neu kodiert");
+        EXPECT_TRUE(fs::is_directory(output("B2.JPG") / "belegt"));
+        EXPECT_TRUE(fs::exists(output("b10.jpg")));
+        EXPECT_EQ(fs::file_size(output("b10.jpg")), std::stoull(fields(out[2])[3]));
+    }
+}
+
 TEST_F(BatchTool, APixelLimitOfZeroFailsEveryFileItWouldReencode)
 {
     fs::remove(folder.path() / "0kaputt.jpg");

@@ -118,7 +118,7 @@ void expectSame(const Outcome& ahead, const Outcome& inTurn)
 }
 
 const std::vector<std::string> kPhotos = {
-    "edge/eo_Landscape_6.jpg",     "edge/ljt_testorig.jpg", "colour/adobe-rgb.jpg",   "edge/eo_Portrait_3.jpg",
+    "edge/eo_Landscape_6.jpg",     "edge/ljt_testorig.jpg", "colour/adobe-rgb.jpg",         "edge/eo_Portrait_3.jpg",
     "edge/jd_grayscale_large.jpg", "edge/jd_ycck.jpg",      "photos/immich_craft-beer.jpg",
 };
 

@@ -130,6 +130,32 @@ mode_t modeOf(const std::string& path)
 }
 
 // An output is never more open than its source: the source's bits under the umask.
+TEST(AtomicFile_Deferred, AnOutputIsNamedOnlyOnceInPlaceAndWaitingTellsItsFailure)
+{
+    test::TempFolder dir;
+    auto folder = OutputFolder::open(dir.path().string());
+    ASSERT_TRUE(folder);
+    ASSERT_EQ(::mkdir(dir.file("klein_b.jpg").c_str(), 0755), 0);
+    test::writeBytes(dir.file("klein_b.jpg/inside"), {1});
+    {
+        DeferredCommits commits;
+        folder->deferCommitsTo(commits);
+        writeFileAtomically(*folder, "klein_a.jpg", kBytes.data(), kBytes.size(), 0644);
+        // Put in place only afterwards: its failure is not the writing's.
+        writeFileAtomically(*folder, "klein_b.jpg", kBytes.data(), kBytes.size(), 0644);
+        writeFileAtomically(*folder, "klein_c.jpg", kBytes.data(), kBytes.size(), 0644);
+
+        commits.waitFor("klein_a.jpg");
+        EXPECT_EQ(test::readBytes(dir.file("klein_a.jpg")), kBytes);
+        EXPECT_EQ(test::messageOf<EFCreateError>([&] { commits.waitFor("klein_b.jpg"); }),
+                  "Datei \"" + dir.file("klein_b.jpg") + "\" kann nicht erstellt werden. Zugriff verweigert");
+        commits.waitFor("nie_geschrieben.jpg");  // nothing of that name: returns at once
+        // klein_c.jpg is not waited for: going, the commits put it in place.
+    }
+    EXPECT_EQ(test::readBytes(dir.file("klein_c.jpg")), kBytes);
+    EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"klein_a.jpg", "klein_b.jpg", "klein_c.jpg"}));
+}
+
 TEST(AtomicFile_Mode, TheSourcesPermissionsUnderTheUmask)
 {
     struct Case {
