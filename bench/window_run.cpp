@@ -61,7 +61,10 @@ public:
     void jpegListAdd(const std::string& name) override { list_.push_back(name); }
     int jpegListCount() const override { return static_cast<int>(list_.size()); }
     std::string jpegListItem(int k) const override { return list_.at(static_cast<std::size_t>(k)); }
-    FieldTexts fieldTexts() override { return {[] { return std::string("1024"); }, [] { return std::string("200"); }}; }
+    FieldTexts fieldTexts() override
+    {
+        return {[] { return std::string("1024"); }, [] { return std::string("200"); }};
+    }
 
     std::string lastMessage;
 
