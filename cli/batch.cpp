@@ -1,5 +1,6 @@
 #include "cli/batch.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -111,7 +112,7 @@ ExitCode runBatch(const Options& options)
     outputFolder->removeAbandonedTemporaries();
     // A worker goes on with its next file while its output is synced and
     // renamed; each report line waits until its file is in place.
-    DeferredCommits commits;
+    DeferredCommits commits(std::min<unsigned>(options.jobs, kMostWorkers));
     outputFolder->deferCommitsTo(commits);
 
     std::vector<std::string> names;

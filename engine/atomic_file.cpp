@@ -1,6 +1,7 @@
 #include "engine/atomic_file.h"
 
 #include <memory>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -65,7 +66,7 @@ public:
 
     void commit()
     {
-        if (commits_)
+        if (commits_ && commits_->deferring())
             commits_->handOver(std::move(file_), name_, target_);
         else
             commitFile(*file_, target_);
@@ -95,7 +96,16 @@ struct DeferredCommits::Pending {
     std::string target;
 };
 
-DeferredCommits::DeferredCommits() : thread_([this] { putInPlace(); }) {}
+DeferredCommits::DeferredCommits(unsigned threads)
+{
+    for (unsigned t = 0; t < threads; ++t) {
+        try {
+            threads_.emplace_back([this] { putInPlace(); });
+        } catch (const std::system_error&) {
+            break;  // the system has no more threads to give: fewer do
+        }
+    }
+}
 
 DeferredCommits::~DeferredCommits()
 {
@@ -104,14 +114,16 @@ DeferredCommits::~DeferredCommits()
         ending_ = true;
     }
     changed_.notify_all();
-    thread_.join();
+    for (auto& thread : threads_)
+        thread.join();
 }
 
 void DeferredCommits::handOver(std::unique_ptr<platform::TemporaryFile> file, const std::string& name,
                                std::string target)
 {
     {
-        const std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return queue_.size() < 2 * threads_.size(); });
         ++handedOver_[name];
         queue_.push_back(std::make_unique<Pending>(Pending{std::move(file), name, std::move(target)}));
     }

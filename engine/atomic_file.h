@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/file_time.h"
 #include "platform/output_folder.h"
@@ -35,8 +36,11 @@ class OutputFolder;
 // name at all (or its hidden temporary name), so a kill leaves nothing of it.
 class DeferredCommits {
 public:
-    DeferredCommits();
-    // Puts in place what was handed over, then ends the thread.
+    // As many threads as writers hand over files (the disk then takes its
+    // syncs side by side, as from the writers themselves), as far as the
+    // system gives them. With none, outputs are put in place at once.
+    explicit DeferredCommits(unsigned threads);
+    // Puts in place what was handed over, then ends the threads.
     ~DeferredCommits();
     DeferredCommits(const DeferredCommits&) = delete;
     DeferredCommits& operator=(const DeferredCommits&) = delete;
@@ -46,8 +50,12 @@ public:
     // EWriteError); returns at once when none of that name was.
     void waitFor(const std::string& name);
 
+    // Whether files are put in place on threads of their own.
+    bool deferring() const { return !threads_.empty(); }
+
     // Takes a complete temporary file to be put in place as `name`;
-    // `target` is its full path, for the messages.
+    // `target` is its full path, for the messages. Waits while a few files
+    // per thread wait already: each holds an open file.
     void handOver(std::unique_ptr<platform::TemporaryFile> file, const std::string& name, std::string target);
 
 private:
@@ -60,7 +68,7 @@ private:
     std::map<std::string, std::exception_ptr> done_;  // by name, until waited for
     std::map<std::string, int> handedOver_;           // names not yet done
     bool ending_ = false;
-    std::thread thread_;  // last: it starts once everything it uses is there
+    std::vector<std::thread> threads_;  // last: they start once everything they use is there
 };
 
 // The folder outputs go to, opened once (a link to it is followed). Files are

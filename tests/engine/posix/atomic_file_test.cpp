@@ -138,7 +138,7 @@ TEST(AtomicFile_Deferred, AnOutputIsNamedOnlyOnceInPlaceAndWaitingTellsItsFailur
     ASSERT_EQ(::mkdir(dir.file("klein_b.jpg").c_str(), 0755), 0);
     test::writeBytes(dir.file("klein_b.jpg/inside"), {1});
     {
-        DeferredCommits commits;
+        DeferredCommits commits(1);
         folder->deferCommitsTo(commits);
         writeFileAtomically(*folder, "klein_a.jpg", kBytes.data(), kBytes.size(), 0644);
         // Put in place only afterwards: its failure is not the writing's.
