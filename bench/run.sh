@@ -197,43 +197,55 @@ for photo in "${photos[@]}"; do
   k=$((k + 1))
   cp "$photo" "$window_dir/$(printf '%03d' "$k")_$(basename "$photo")"
 done
-# time_window CORES [MODE]: median seconds of window_run on these cores.
-time_window() {
-  local cores=$1 times=() t r
-  shift
-  for ((r = 0; r < repeats; r++)); do
-    rm -rf "$window_dir/Komprimiert"
-    t=$(XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=offscreen taskset -c "$cores" "$window_run" "$@" "$window_dir" \
-      2>"$work/stderr") || {
-      echo "fehlgeschlagen: window_run $* ($(head -c 300 "$work/stderr"))" >&2
-      echo NA
-      return
-    }
-    times+=("$t")
-  done
-  median "${times[@]}"
+# window_once CORES MODE: seconds of one window_run on these cores ("NA" when it fails).
+window_once() {
+  local cores=$1 mode=$2 args=()
+  case $mode in
+    ablauf) args=(--ablauf) ;;
+    nacheinander) args=(--nacheinander) ;;
+  esac
+  rm -rf "$window_dir/Komprimiert"
+  XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=offscreen taskset -c "$cores" "$window_run" "${args[@]}" "$window_dir" \
+    2>"$work/stderr" || {
+    echo "fehlgeschlagen: window_run ${args[*]} ($(head -c 300 "$work/stderr"))" >&2
+    echo NA
+  }
 }
 two_cores=0,1
 [ "$(nproc)" -ge 2 ] || two_cores=0
+modes=(fenster ablauf nacheinander)
+# Taken in turns, so that a change of the machine's load meets every variant alike.
+declare -A window_runs=()
+for ((r = 0; r < repeats; r++)); do
+  for mode in "${modes[@]}"; do
+    window_runs[$mode,1]+="$(window_once 0 "$mode") "
+    window_runs[$mode,2]+="$(window_once "$two_cores" "$mode") "
+  done
+done
 echo >&2
-echo "Fensterlauf über ${#photos[@]} Fotos, Median aus $repeats Läufen, Wandzeit in s:" >&2
+echo "Fensterlauf über ${#photos[@]} Fotos, Median aus $repeats Läufen im Wechsel, Wandzeit in s:" >&2
 window_header='%-36s %9s %9s %9s\n'
 # shellcheck disable=SC2059
 printf "$window_header" "" "1 Kern" "2 Kerne" "1/2"
 declare -A window_time=()
-for mode in fenster ablauf nacheinander; do
+for mode in "${modes[@]}"; do
   case $mode in
-    fenster) args=() label="Fenster (offscreen)" ;;
-    ablauf) args=(--ablauf) label="Lauf ohne Widgets" ;;
-    nacheinander) args=(--nacheinander) label="Lauf ohne Widgets, ohne Vorauslesen" ;;
+    fenster) label="Fenster (offscreen)" ;;
+    ablauf) label="Lauf ohne Widgets" ;;
+    nacheinander) label="Lauf ohne Widgets, ohne Vorauslesen" ;;
   esac
-  one_core=$(time_window 0 "${args[@]}")
-  both=$(time_window "$two_cores" "${args[@]}")
-  window_time[$mode,1]=$one_core
-  window_time[$mode,2]=$both
+  for cores in 1 2; do
+    read -ra samples <<<"${window_runs[$mode,$cores]}"
+    if printf '%s\n' "${samples[@]}" | grep -qx NA; then
+      window_time[$mode,$cores]=NA
+    else
+      window_time[$mode,$cores]=$(median "${samples[@]}")
+    fi
+  done
   # shellcheck disable=SC2059
-  printf "$window_header" "$label" "$one_core" "$both" "$(ratio "$one_core" "$both")"
-  printf 'window_%s\t\t\t%s\t%s\n' "$mode" "$one_core" "$both" >>"$table"
+  printf "$window_header" "$label" "${window_time[$mode,1]}" "${window_time[$mode,2]}" \
+    "$(ratio "${window_time[$mode,1]}" "${window_time[$mode,2]}")"
+  printf 'window_%s\t\t\t%s\t%s\n' "$mode" "${window_time[$mode,1]}" "${window_time[$mode,2]}" >>"$table"
 done
 echo "vorher / nachher auf 2 Kernen (ohne Vorauslesen / Fenster, Ziel >= 1.6): $(ratio "${window_time[nacheinander,2]}" "${window_time[fenster,2]}")"
 echo "vorher / nachher auf 1 Kern: $(ratio "${window_time[nacheinander,1]}" "${window_time[fenster,1]}")"

@@ -77,8 +77,10 @@ DecodedJpeg DecodeAhead::decode(const std::vector<std::uint8_t>& bytes, std::opt
 {
     lastEarlyLimit_ = earlyLimit;
     std::optional<Work> work = std::exchange(taken_, std::nullopt);
-    if (work && work->earlyLimit == earlyLimit)
+    if (work && work->earlyLimit == earlyLimit) {
+        ++decodesTaken_;
         return std::move(*work->decoded);
+    }
     work.reset();  // its picture goes before one is decoded anew
     return decodeSource(bytes, earlyLimit);
 }

@@ -42,6 +42,8 @@ public:
 
     // Whether work ahead is under way or waiting for its file's turn.
     bool holdsWork() const { return ahead_.valid(); }
+    // How many files took their decoded picture from the work ahead.
+    int decodesTaken() const { return decodesTaken_; }
 
     SourceBytes read(const std::string& source) override;
     DecodedJpeg decode(const std::vector<std::uint8_t>& bytes, std::optional<int> earlyLimit) override;
@@ -67,6 +69,7 @@ private:
     std::future<Work> ahead_;
     std::shared_ptr<std::atomic<bool>> cancelled_;
     std::optional<Work> taken_;  // the current file's work ahead, between read and decode
+    int decodesTaken_ = 0;
 };
 
 }  // namespace fotoschlank

@@ -43,8 +43,34 @@ TEST_F(DecodeAheadTest, BeginsOnceAFileIsDecodedAndIsTakenAtTheNextTurn)
     shrinkAhead(first, "a.jpg", numbers);
     EXPECT_TRUE(ahead.holdsWork());
     shrinkAhead(second, "b.jpg", numbers);
+    EXPECT_EQ(ahead.decodesTaken(), 1);
     EXPECT_FALSE(ahead.holdsWork());  // the last file: nothing after it
     EXPECT_EQ(test::readBytes(dir.file("b.jpg")), shrunkOnTheSpot(second, numbers));
+}
+
+TEST_F(DecodeAheadTest, ANewEarlyLimitIsDecodedAgain)
+{
+    // (A file changed after its work ahead: tests/run/decode_ahead_run_test.cpp.)
+    const struct {
+        const char* what;
+        int secondLimit;
+        int taken;
+    } cases[] = {{"same", 300, 1}, {"limit", 200, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DecodeAhead fresh;
+        const std::string next = dir.file(std::string("next_") + c.what + ".jpg");
+        test::writeBytes(next, test::readBytes(test::testdata(second)));
+        fresh.setNext(next);
+        FixedSettings firstNumbers(Settings{300, 1000});
+        const test::OutputPlace a = test::outputPlaceOf(dir.file("a.jpg"));
+        shrinkFile(test::testdata(first), a.folder, a.name, firstNumbers, fresh);
+        FixedSettings secondNumbers(Settings{c.secondLimit, 1000});
+        const test::OutputPlace b = test::outputPlaceOf(dir.file("b.jpg"));
+        shrinkFile(next, b.folder, b.name, secondNumbers, fresh);
+        EXPECT_EQ(fresh.decodesTaken(), c.taken);
+        EXPECT_EQ(test::readBytes(dir.file("b.jpg")), shrunkOnTheSpot(second, Settings{c.secondLimit, 1000}));
+    }
 }
 
 TEST_F(DecodeAheadTest, NothingBeginsBeforeAFileOfTheRunWasDecoded)
