@@ -211,8 +211,14 @@ TEST_F(BatchTool, AReencodedOutputThatCannotBePutInPlaceFailsItsOwnLine)
         const auto out = lines(result.out);
         ASSERT_EQ(out.size(), 3u) << result.out;
         EXPECT_EQ(fields(out[0])[1], "kopiert");
-        EXPECT_EQ(out[1], "B2.JPG\tFehler\tDatei \"" + output("B2.JPG").string() +
-                              "\" kann nicht erstellt werden. Zugriff verweigert");
+        // The report escapes the path's backslashes on Windows.
+        const auto failed = fields(out[1]);
+        ASSERT_EQ(failed.size(), 3u) << out[1];
+        EXPECT_EQ(failed[0], "B2.JPG");
+        EXPECT_EQ(failed[1], "Fehler");
+        EXPECT_EQ(failed[2].rfind("Datei \"", 0), 0u) << failed[2];
+        EXPECT_NE(failed[2].find("klein_B2.JPG\" kann nicht erstellt werden. Zugriff verweigert"), std::string::npos)
+            << failed[2];
         EXPECT_EQ(fields(out[2])[1], "neu kodiert");
         EXPECT_TRUE(fs::is_directory(output("B2.JPG") / "belegt"));
         EXPECT_TRUE(fs::exists(output("b10.jpg")));

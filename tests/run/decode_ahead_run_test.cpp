@@ -2,10 +2,13 @@
 // same run doing every file at its turn only: the same steps on screen, the
 // same errors at the same files, the same bytes written.
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -174,22 +177,46 @@ TEST(DecodeAhead_Run, AFileChangedAfterItsWorkAheadIsReadAgain)
     const std::string photo = test::testdata("edge/ljt_testorig.jpg");
     const std::string broken = test::testdata("edge/jd_missing-sos.jpg");
     const std::string other = test::testdata("edge/eo_Portrait_3.jpg");
+    // Windows lets no other program remove or write a file while it is
+    // read, so the change waits until the work ahead has let go of it;
+    // elsewhere it succeeds at once.
+    const auto once = [](const std::function<void()>& attempt) {
+        for (int tries = 0;; ++tries) {
+            try {
+                attempt();
+                return;
+            } catch (const std::exception&) {
+                if (tries == 1000)
+                    throw;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+    };
+    const auto replace = [&](const fs::path& p, const std::string& by) {
+        once([&] {
+            fs::remove(p);
+            // A removal still pending while the file is open counts as none.
+            if (fs::exists(p))
+                throw std::runtime_error("still there");
+        });
+        fs::copy_file(by, p);
+    };
     const struct {
         std::string second;
         std::function<void(const fs::path&)> change;
     } cases[] = {
-        {"edge/jd_missing-sos.jpg",
-         [&](const fs::path& p) {
-             fs::remove(p);
-             fs::copy_file(photo, p);
-         }},
+        {"edge/jd_missing-sos.jpg", [&](const fs::path& p) { replace(p, photo); }},
+        {"edge/ljt_testorig.jpg", [&](const fs::path& p) { replace(p, broken); }},
+        {"edge/ljt_testorig.jpg",
+         [&](const fs::path& p) { once([&] { test::writeBytes(p.string(), test::readBytes(other)); }); }},
         {"edge/ljt_testorig.jpg",
          [&](const fs::path& p) {
-             fs::remove(p);
-             fs::copy_file(broken, p);
+             once([&] {
+                 fs::remove(p);
+                 if (fs::exists(p))
+                     throw std::runtime_error("still there");
+             });
          }},
-        {"edge/ljt_testorig.jpg", [&](const fs::path& p) { test::writeBytes(p.string(), test::readBytes(other)); }},
-        {"edge/ljt_testorig.jpg", [](const fs::path& p) { fs::remove(p); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.second);
