@@ -63,6 +63,9 @@ for _ in \$(seq 120); do
 done
 exit 1
 SCRIPT
+# The tool above ran without a display; a wineserver that still lingers from
+# it keeps its display-less desktop, and the window would go nowhere.
+wineserver -w
 xvfb-run -a bash "$work/window.sh" || fail "Fotoschlank.exe öffnet sein Fenster nicht"
 wineserver -k 2>/dev/null || true
 wineserver -w
