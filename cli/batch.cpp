@@ -11,8 +11,7 @@
 #include "cli/job_runner.h"
 #include "engine/atomic_file.h"
 #include "engine/jpeg_header.h"
-#include "listing/folder_listing.h"
-#include "listing/native_path.h"
+#include "listing/view_order.h"
 #include "platform/console.h"
 #include "platform/paths.h"
 #include "runtime/errors.h"
@@ -81,9 +80,9 @@ ExitCode runBatch(const Options& options)
 
     // Listed before anything is created, so that a mistyped folder name never
     // leaves a new folder with an empty "Komprimiert" behind.
-    bool listed = false;
-    const auto items = listFileSystemFolder(pathFromNative(folder), &listed, &error);
-    if (!listed) {
+    std::vector<platform::FolderEntry> entries;
+    error = listInViewOrder(folder, entries);
+    if (error != 0) {
         printOnStderr("Der Ordner \"" + folder + "\" kann nicht gelesen werden. " + systemErrorText(error));
         return ExitFailed;
     }
@@ -116,10 +115,9 @@ ExitCode runBatch(const Options& options)
     outputFolder->deferCommitsTo(commits);
 
     std::vector<std::string> names;
-    for (const auto& item : items) {
-        std::string name = ExtractFileName(nativePath(item.path));
-        if (isJpegName(name))
-            names.push_back(std::move(name));
+    for (platform::FolderEntry& entry : entries) {
+        if (isJpegName(entry.name))
+            names.push_back(std::move(entry.name));
     }
 
     const Settings settings{options.pixelLimit, std::int64_t{options.sizeTargetKb} * 1000, options.metadata};

@@ -4,11 +4,8 @@
 #include <string>
 #include <vector>
 
-#include <QCollator>
-#include <QLocale>
-
 #include "listing/native_path.h"
-#include "listing/natural_order.h"
+#include "listing/view_order.h"
 #include "platform/folder_entries.h"
 #include "platform/paths.h"
 #include "platform/system_error.h"
@@ -17,26 +14,9 @@ namespace fotoschlank {
 
 void sortShellItems(QList<ShellItem>& items)
 {
-    const auto sortBy = [&items](const auto& compare) {
-        std::stable_sort(items.begin(), items.end(), [&compare](const ShellItem& a, const ShellItem& b) {
-            if (a.isFolder != b.isFolder)
-                return a.isFolder;
-            return compare(a.displayName, b.displayName) < 0;
-        });
-    };
-    // The collator's data is loaded only for names that need it.
-    if (platform::kCollatorOrdersAsciiNaturally && std::all_of(items.cbegin(), items.cend(), [](const ShellItem& item) {
-            return orderableWithoutCollator(item.displayName);
-        })) {
-        sortBy(compareNaturally);
-        return;
-    }
-    // A fixed German collator: the "C" locale of a bare environment would
-    // ignore the numeric mode and compare code points.
-    QCollator collator{QLocale(QLocale::German, QLocale::Germany)};
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    sortBy([&collator](const QString& a, const QString& b) { return collator.compare(a, b); });
+    sortInViewOrder(
+        items, [](const ShellItem& item) { return item.isFolder; },
+        [](const ShellItem& item) { return utf16Of(item.displayName); });
 }
 
 QList<ShellItem> listFileSystemFolder(const QString& path, bool* ok, int* error)

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "listing/name_text.h"
 #include "platform/paths.h"
-#include "platform/utf8.h"
 
 namespace fotoschlank {
 
 namespace {
 
-constexpr char16_t kEscapeBase = 0xDC00;  // byte 0x80..0xFF -> U+DC80..U+DCFF
+constexpr char16_t kEscapeBase = 0xDC00;  // byte 0x80..0xFF -> U+DC80..U+DCFF (listing/name_text.h)
 constexpr char16_t kFirstEscape = 0xDC80;
 constexpr char16_t kLastEscape = 0xDCFF;
 
@@ -23,20 +23,7 @@ bool isEscape(char16_t unit)
 
 QString pathFromNative(std::string_view bytes)
 {
-    QString path;
-    path.reserve(qsizetype(bytes.size()));
-    for (std::size_t at = 0; at < bytes.size();) {
-        char32_t codePoint = 0;
-        const std::size_t length = platform::decodeUtf8(bytes, at, codePoint);
-        if (length == 0) {
-            path.append(QChar(char16_t(kEscapeBase + static_cast<unsigned char>(bytes[at]))));
-            ++at;
-            continue;
-        }
-        const char32_t one[] = {codePoint};
-        path.append(QString::fromUcs4(one, 1));
-        at += length;
-    }
+    QString path = QString::fromStdU16String(escapedUtf16(bytes));
     // Qt separates with "/" on every system.
     if (platform::kPathSeparator != '/')
         path.replace(QLatin1Char(platform::kPathSeparator), QLatin1Char('/'));
@@ -73,13 +60,7 @@ std::string nativePath(const QString& path)
 
 QString readableName(const QString& path)
 {
-    QString readable = path;
-    for (qsizetype i = 0; i < readable.size(); ++i) {
-        const char16_t unit = readable.at(i).unicode();
-        if (isEscape(unit) && !(i > 0 && QChar::isHighSurrogate(readable.at(i - 1).unicode())))
-            readable[i] = QChar::ReplacementCharacter;
-    }
-    return readable;
+    return QString::fromStdU16String(readableUtf16(utf16Of(path)));
 }
 
 }  // namespace fotoschlank

@@ -30,4 +30,10 @@ std::string nativePath(const QString& path);
 // What a person can read: every byte that was not UTF-8 shown as U+FFFD.
 QString readableName(const QString& path);
 
+// The string's UTF-16 text, for the parts without Qt.
+inline std::u16string_view utf16Of(const QString& text)
+{
+    return {QStringView(text).utf16(), std::size_t(text.size())};
+}
+
 }  // namespace fotoschlank

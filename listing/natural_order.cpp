@@ -1,6 +1,6 @@
 #include "listing/natural_order.h"
 
-#include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace fotoschlank {
@@ -14,7 +14,7 @@ constexpr int kNumberRank = int(kPunctuation.size());
 constexpr int kLetterRank = kNumberRank + 1;
 
 // The collator splits longer digit runs into pieces; these stay far below.
-constexpr qsizetype kLongestNumber = 100;
+constexpr std::size_t kLongestNumber = 100;
 
 bool isDigit(char16_t c)
 {
@@ -32,14 +32,14 @@ int rankOf(char16_t c)
 }
 
 // The digit run at `from`, without its leading zeros; `from` moves past it.
-QStringView numberAt(QStringView name, qsizetype& from)
+std::u16string_view numberAt(std::u16string_view name, std::size_t& from)
 {
-    while (from < name.size() && name[from] == u'0' && from + 1 < name.size() && isDigit(name[from + 1].unicode()))
+    while (from < name.size() && name[from] == u'0' && from + 1 < name.size() && isDigit(name[from + 1]))
         ++from;
-    const qsizetype start = from;
-    while (from < name.size() && isDigit(name[from].unicode()))
+    const std::size_t start = from;
+    while (from < name.size() && isDigit(name[from]))
         ++from;
-    return name.sliced(start, from - start);
+    return name.substr(start, from - start);
 }
 
 int sign(int value)
@@ -49,11 +49,10 @@ int sign(int value)
 
 }  // namespace
 
-bool orderableWithoutCollator(QStringView name)
+bool orderableWithoutCollator(std::u16string_view name)
 {
-    qsizetype digits = 0;
-    for (const QChar ch : name) {
-        const char16_t c = ch.unicode();
+    std::size_t digits = 0;
+    for (const char16_t c : name) {
         if (c < 0x20 || c > 0x7E)
             return false;
         digits = isDigit(c) ? digits + 1 : 0;
@@ -63,16 +62,16 @@ bool orderableWithoutCollator(QStringView name)
     return true;
 }
 
-int compareNaturally(QStringView a, QStringView b)
+int compareNaturally(std::u16string_view a, std::u16string_view b)
 {
-    qsizetype i = 0;
-    qsizetype j = 0;
+    std::size_t i = 0;
+    std::size_t j = 0;
     while (i < a.size() && j < b.size()) {
-        const char16_t x = a[i].unicode();
-        const char16_t y = b[j].unicode();
+        const char16_t x = a[i];
+        const char16_t y = b[j];
         if (isDigit(x) && isDigit(y)) {
-            const QStringView m = numberAt(a, i);
-            const QStringView n = numberAt(b, j);
+            const std::u16string_view m = numberAt(a, i);
+            const std::u16string_view n = numberAt(b, j);
             if (m.size() != n.size())
                 return m.size() < n.size() ? -1 : 1;
             if (const int c = m.compare(n); c != 0)

@@ -7,15 +7,15 @@
 // than sorting a folder.
 #pragma once
 
-#include <QStringView>
+#include <string_view>
 
 namespace fotoschlank {
 
 // Whether compareNaturally() orders this name as the collator would.
-bool orderableWithoutCollator(QStringView name);
+bool orderableWithoutCollator(std::u16string_view name);
 
 // Below 0, 0 or above 0 as the collator compares the two names; for names
 // that orderableWithoutCollator() accepts.
-int compareNaturally(QStringView a, QStringView b);
+int compareNaturally(std::u16string_view a, std::u16string_view b);
 
 }  // namespace fotoschlank

@@ -18,12 +18,6 @@ extern const std::string_view kNameDelimiters;
 
 bool isPathSeparator(char c) noexcept;
 
-// Whether the system's collator of names (ICU on Linux) orders names of
-// printable ASCII as the folder view's own comparison does, so that sorting
-// them need not load it. Windows' collator weighs leading zeros and
-// punctuation its own way: there every folder is sorted by it.
-extern const bool kCollatorOrdersAsciiNaturally;
-
 // An absolute file-system path ("/..." on POSIX; "C:\...", "C:/..." or
 // "\\server\share\..." on Windows).
 bool isAbsolutePath(std::string_view path) noexcept;

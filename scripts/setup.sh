@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libjpeg62-turbo-dev libjpeg-turbo-progs liblcms2-dev
+  qt6-base-dev libicu-dev libjpeg62-turbo-dev libjpeg-turbo-progs liblcms2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils fonts-dejavu-core fonts-liberation2 qt6-translations-l10n clang-format
   desktop-file-utils appstream man-db dpkg-dev lintian

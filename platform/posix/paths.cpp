@@ -10,7 +10,6 @@
 namespace fotoschlank::platform {
 
 const char kPathSeparator = '/';
-const bool kCollatorOrdersAsciiNaturally = true;
 const std::string_view kNameDelimiters = "/";
 const std::size_t kLongestRoot = 1;
 

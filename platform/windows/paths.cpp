@@ -7,7 +7,6 @@
 namespace fotoschlank::platform {
 
 const char kPathSeparator = '\\';
-const bool kCollatorOrdersAsciiNaturally = false;
 const std::string_view kNameDelimiters = "\\/:";
 const std::size_t kLongestRoot = 2;  // "C:"
 

@@ -1,4 +1,5 @@
-// The natural order without the collator against the collator itself.
+// The natural order without the collator, and the system's collator as the
+// program loads it, against Qt's collator set as the view's.
 #include "listing/natural_order.h"
 
 #include <algorithm>
@@ -10,14 +11,24 @@
 #include <QTest>
 
 #include "listing/folder_listing.h"
-#include "platform/paths.h"
+#include "listing/native_path.h"
+#include "platform/name_collator.h"
 
-using fotoschlank::compareNaturally;
-using fotoschlank::orderableWithoutCollator;
 using fotoschlank::ShellItem;
 using fotoschlank::sortShellItems;
+using fotoschlank::utf16Of;
 
 namespace {
+
+bool orderableWithoutCollator(const QString& name)
+{
+    return fotoschlank::orderableWithoutCollator(utf16Of(name));
+}
+
+int compareNaturally(const QString& a, const QString& b)
+{
+    return fotoschlank::compareNaturally(utf16Of(a), utf16Of(b));
+}
 
 // The folder view's collator: German, numeric, case-insensitive.
 QCollator viewCollator()
@@ -111,7 +122,7 @@ class NaturalOrderTest : public QObject {
 private slots:
     void namesBeyondPrintableAsciiNeedTheCollator()
     {
-        QVERIFY(orderableWithoutCollator(u"IMG_0001 (2).JPG"));
+        QVERIFY(orderableWithoutCollator(u"IMG_0001 (2).JPG"_qs));
         QVERIFY(orderableWithoutCollator(QString(100, '7')));
         QVERIFY(!orderableWithoutCollator(QString(101, '7')));
         const QStringList needCollator{u"\u00d6l"_qs, u"M\ufffdnchen.jpg"_qs, "a\tb", u"a\u007f"_qs, u"\u65e5.jpg"_qs};
@@ -139,6 +150,26 @@ private slots:
             }
         }
         QVERIFY(pairs > 30000);
+    }
+
+    // Every pair, ASCII or not, as Qt's collator compares it: the same
+    // library (ICU, or Windows' own) with the same settings.
+    void theSystemCollatorComparesAsQtsDoes()
+    {
+        const QCollator collator = viewCollator();
+        const fotoschlank::platform::NameCollator ours;
+        QStringList list = names();
+        list << u"e\u0301"_qs << u"\u00e9"_qs << u"\u00c9"_qs << "E" << u"\u0660\u0661"_qs << u"\uff11\uff10"_qs << "10"
+             << u"\U0001F600.jpg"_qs << QString(QChar(0xD800)) << QChar(0xDC80) + QStringLiteral("x") << "";
+        for (const QString& a : list) {
+            for (const QString& b : list) {
+                const int want = sign(collator.compare(a, b));
+                const int got = sign(ours.compare(utf16Of(a), utf16Of(b)));
+                if (got != want)
+                    QFAIL(qPrintable(
+                        QString("\"%1\" against \"%2\": %3, Qt's collator %4").arg(a, b).arg(got).arg(want)));
+            }
+        }
     }
 
     // Sorting a folder's items gives the collator's order, with or without
