@@ -179,7 +179,7 @@ void ShellListView::setOpener(Opener opener)
 
 void ShellListView::openWithDesktopApplication(const QString& filePath)
 {
-    platform::openDocument(nativePath(filePath), this, [this, filePath] {
+    platform::openDocument(nativePath(filePath), this, [filePath] {
         report(QStringLiteral("„%1“ kann nicht geöffnet werden: Es ist kein Programm dafür eingerichtet, oder es "
                               "ließ sich nicht starten.")
                    .arg(readableName(filePath.mid(filePath.lastIndexOf(u'/') + 1))));
