@@ -347,10 +347,14 @@ TEST(BatchSafety_Signals, TerminationSignalsStopTheRunAndLeaveNoTemporaries)
     }
 }
 
-TEST(BatchSafety_Signals, KillsDuringCopiesLeaveNoTemporaries)
+TEST(BatchSafety_Signals, KillsDuringCopiesLeaveNoBrokenOutputs)
 {
     // Large files within the size target are copied; SIGKILL allows no
-    // clean-up at all, so nothing may have had a name to leave behind.
+    // clean-up at all. A file gets its output name only when whole; until
+    // then it has none, or for a moment a hidden temporary one (as has the
+    // short-lived marker of the check for a view of the source folder). A
+    // kill in such a moment leaves that hidden file, which the next run
+    // removes.
     const TempFolder folder;
     std::string big(48 << 20, '\0');
     for (std::size_t i = 0; i < big.size(); i += 4096)
@@ -366,9 +370,21 @@ TEST(BatchSafety_Signals, KillsDuringCopiesLeaveNoTemporaries)
         killed += WIFSIGNALED(status) ? 1 : 0;
     }
     EXPECT_GT(killed, 0);
-    EXPECT_EQ(temporariesIn(folder.path() / "Komprimiert"), 0);
-    for (const auto& name : namesIn(folder.path() / "Komprimiert"))
-        EXPECT_EQ(fs::file_size(folder.path() / "Komprimiert" / name), big.size()) << name;
+    const auto outputs = folder.path() / "Komprimiert";
+    const auto expectWholeOutputs = [&] {
+        for (const auto& name : namesIn(outputs)) {
+            if (name.rfind("klein_", 0) == 0) {
+                EXPECT_EQ(fs::file_size(outputs / name), big.size()) << name;
+            }
+        }
+    };
+    expectWholeOutputs();
+
+    const auto run = runProgram(kTool, {"--kb", "1000000", folder.path().string()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(temporariesIn(outputs), 0) << ::testing::PrintToString(namesIn(outputs));
+    EXPECT_EQ(namesIn(outputs).size(), 4u) << ::testing::PrintToString(namesIn(outputs));
+    expectWholeOutputs();
 }
 
 TEST(BatchSafety_Limits, AFileSizeLimitFailsThatFileAndTheRunGoesOn)
