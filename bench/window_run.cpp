@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "platform/large_block_heap.h"
 #include "run/batch_run.h"
 #include "ui/unit1.h"
 
@@ -138,6 +139,8 @@ int timeWindowRun(int argc, char** argv, const QString& folder)
 
 int main(int argc, char** argv)
 {
+    // The heap as the window program sets it up.
+    fotoschlank::platform::useLargeBlockHeap();
     const std::string mode = argc == 3 ? argv[1] : "";
     if (argc == 2) {
         const std::string folder = std::filesystem::absolute(argv[1]).lexically_normal().string();
