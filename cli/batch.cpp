@@ -109,16 +109,18 @@ ExitCode runBatch(const Options& options)
     if (outputFolder->isSameFolderAs(folder))
         return noOutputFolder("\"Komprimiert\" ist der Quellordner selbst");
     outputFolder->removeAbandonedTemporaries();
-    // A worker goes on with its next file while its output is synced and
-    // renamed; each report line waits until its file is in place.
-    DeferredCommits commits(std::min<unsigned>(options.jobs, kMostWorkers));
-    outputFolder->deferCommitsTo(commits);
-
     std::vector<std::string> names;
     for (platform::FolderEntry& entry : entries) {
         if (isJpegName(entry.name))
             names.push_back(std::move(entry.name));
     }
+
+    // A worker goes on with its next file while its output is synced and
+    // renamed; each report line waits until its file is in place. No more
+    // threads than files: a folder without photos starts none.
+    const auto commitThreads = std::min<std::size_t>({options.jobs, kMostWorkers, names.size()});
+    DeferredCommits commits(static_cast<unsigned>(commitThreads));
+    outputFolder->deferCommitsTo(commits);
 
     const Settings settings{options.pixelLimit, std::int64_t{options.sizeTargetKb} * 1000, options.metadata};
 
