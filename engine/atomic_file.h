@@ -26,14 +26,13 @@
 
 namespace fotoschlank {
 
-class OutputFolder;
-
 // Outputs put in place on a thread of their own, so that a run's writer can
 // go on with its next file while the disk takes its time: each complete
 // temporary file is synced, renamed over its target and the folder synced
-// there, in the order they were handed over. A file has its name only once
-// its data are on the disk, as always; until it is put in place it has no
-// name at all (or its hidden temporary name), so a kill leaves nothing of it.
+// there, taken in the order they were handed over. A file has its name only
+// once its data are on the disk, as always; until it is put in place it has
+// no name at all, or for a moment its hidden temporary one, so a kill leaves
+// no output of it (at most that hidden file, which the next run removes).
 class DeferredCommits {
 public:
     // As many threads as writers hand over files (the disk then takes its

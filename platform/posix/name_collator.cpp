@@ -65,6 +65,8 @@ NameCollator::NameCollator() : collator_(std::make_unique<Collator>())
     const Icu& functions = icu();
     if (!functions.loaded())
         return;
+    // German whatever the user's locale: the folder's order must not depend
+    // on the environment the program was started from.
     UErrorCode status = U_ZERO_ERROR;
     UCollator* opened = functions.open("de_DE", &status);
     if (U_FAILURE(status) || !opened)
