@@ -145,16 +145,31 @@ bool plausibleWhiteAndBlack(void* profile, DecodedSamples samples)
     return white.L >= 50 && std::abs(white.a) <= 20 && std::abs(white.b) <= 20 && black.L < white.L - 20;
 }
 
-bool profileFitsSamples(void* profile, DecodedSamples samples)
+// A signature of the profile's header (big-endian, at `offset`), as a number:
+// lcms2 hands these out as enums, whose type cannot hold every value a file
+// may carry.
+std::uint32_t headerSignature(std::span<const std::uint8_t> icc, std::size_t offset)
 {
-    const cmsProfileClassSignature deviceClass = cmsGetDeviceClass(profile);
+    if (icc.size() < offset + 4)
+        return 0;
+    return std::uint32_t(icc[offset]) << 24 | std::uint32_t(icc[offset + 1]) << 16 |
+           std::uint32_t(icc[offset + 2]) << 8 | std::uint32_t(icc[offset + 3]);
+}
+
+// For a profile that lcms2 could open from `icc`.
+bool profileFitsSamples(std::span<const std::uint8_t> icc, DecodedSamples samples)
+{
+    constexpr std::size_t kDeviceClass = 12;
+    constexpr std::size_t kColourSpace = 16;
+    constexpr std::size_t kConnectionSpace = 20;
+    const std::uint32_t deviceClass = headerSignature(icc, kDeviceClass);
     if (deviceClass != cmsSigInputClass && deviceClass != cmsSigDisplayClass && deviceClass != cmsSigOutputClass &&
         deviceClass != cmsSigColorSpaceClass)
         return false;
-    const cmsColorSpaceSignature pcs = cmsGetPCS(profile);
+    const std::uint32_t pcs = headerSignature(icc, kConnectionSpace);
     if (pcs != cmsSigXYZData && pcs != cmsSigLabData)
         return false;
-    const cmsColorSpaceSignature space = cmsGetColorSpace(profile);
+    const std::uint32_t space = headerSignature(icc, kColourSpace);
     return samples == DecodedSamples::Rgb ? space == cmsSigRgbData : space == cmsSigCmykData;
 }
 
@@ -207,7 +222,7 @@ ColourPlan planColourConversion(std::span<const std::uint8_t> icc, DecodedSample
 {
     ColourPlan plan;
     const Profile profile(cmsOpenProfileFromMem(icc.data(), static_cast<cmsUInt32Number>(icc.size())));
-    if (!profile || !profileFitsSamples(profile.get(), samples)) {
+    if (!profile || !profileFitsSamples(icc, samples)) {
         plan.unusable = true;
         return plan;
     }

@@ -89,6 +89,13 @@ TEST(ColourPlan_Profiles, SrgbByColourantsAndResponseOthersConvertedBrokenOnesUn
     truncated.resize(truncated.size() / 2);
     std::vector<std::uint8_t> noTags = rgbProfile(srgbCurve());
     std::memset(noTags.data() + 128, 0, 4);  // tag count 0
+    // Header signatures that no ICC version knows, beyond what lcms2's enums hold.
+    const auto withSignature = [](std::size_t offset) {
+        std::vector<std::uint8_t> icc = saved(cmsCreate_sRGBProfile());
+        const std::uint8_t unknown[] = {0xA1, 0x59, 0x9E, 0x20};
+        std::memcpy(icc.data() + offset, unknown, sizeof unknown);
+        return icc;
+    };
 
     const struct {
         const char* what;
@@ -110,6 +117,9 @@ TEST(ColourPlan_Profiles, SrgbByColourantsAndResponseOthersConvertedBrokenOnesUn
         {"half a profile", truncated, DecodedSamples::Rgb, Verdict::Unusable},
         {"a profile without tags", noTags, DecodedSamples::Rgb, Verdict::Unusable},
         {"no profile at all", std::vector<std::uint8_t>(600, 0x55), DecodedSamples::Rgb, Verdict::Unusable},
+        {"an unknown device class", withSignature(12), DecodedSamples::Rgb, Verdict::Unusable},
+        {"an unknown colour space", withSignature(16), DecodedSamples::Rgb, Verdict::Unusable},
+        {"an unknown connection space", withSignature(20), DecodedSamples::Rgb, Verdict::Unusable},
     };
     for (const auto& c : cases)
         EXPECT_EQ(verdictOf(c.icc, c.samples), c.verdict) << c.what;
