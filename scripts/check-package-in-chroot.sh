@@ -12,9 +12,11 @@ cd "$(dirname "$0")/.."
 deb=${deb:-$(scripts/package.sh | tail -n 1)}
 root=${2:-/tmp/fotoschlank-chroot}
 [ "$(id -u)" -eq 0 ] || { echo "Braucht root (chroot)." >&2; exit 1; }
+scripts/setup.sh debootstrap xvfb
+. scripts/require.sh
+require debootstrap Xvfb chroot mount umount
 
 if [ ! -x "$root/usr/bin/apt-get" ]; then
-  scripts/setup.sh debootstrap
   debootstrap --variant=minbase bookworm "$root" http://deb.debian.org/debian
 fi
 display=:97

@@ -14,6 +14,8 @@ setup=$(realpath "${1:?Aufruf: check-windows-package.sh SETUP.EXE ZIP LINUX-TOOL
 zip=$(realpath "${2:?}")
 linux_tool=$(realpath "${3:?}")
 scripts/setup.sh wine wine64 xvfb xauth xdotool unzip icoutils
+. scripts/require.sh
+require wine wineboot wineserver winepath xvfb-run xdotool unzip cmp
 
 work=$(mktemp -d)
 cleanup() {

@@ -8,6 +8,7 @@
 # The system library carries no instrumentation: linked against it, the
 # fuzzers would see neither its memory errors nor its branches.
 set -euo pipefail
+"$(dirname "$0")/setup.sh" clang-14 cmake ninja-build dpkg-dev
 
 cc=${CC:-clang-14}
 flags="-g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined"

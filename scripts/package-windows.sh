@@ -10,6 +10,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 scripts/setup.sh nsis zip
+. scripts/require.sh
+require makensis zip
 prefixes=$(scripts/windows-deps.sh | tail -n 1)
 
 if [ -n "${FOTOSCHLANK_WINDOWS_BUILD:-}" ]; then

@@ -5,6 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh librsvg2-bin icoutils
+. scripts/require.sh
+require rsvg-convert icotool
 cd data/icons
 name=de.fotoschlank.Fotoschlank
 for size in 16 32 48 64 128 256; do

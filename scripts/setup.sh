@@ -28,5 +28,7 @@ echo "Installiere: ${missing[*]}" >&2
 as_root=()
 [ "$(id -u)" -ne 0 ] && as_root=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -q
-"${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+# apt's report goes to standard error: callers read the last lines of the
+# scripts that install on their way (a path, the libraries' prefixes).
+"${as_root[@]}" apt-get update -q >&2
+"${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" >&2

@@ -7,7 +7,14 @@
 # run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+# Every package that any step below needs, in one list at the start, so that
+# the order of the steps cannot matter (each script installs its own as well):
+# the Windows cross-build and wine, its resource and import checks, the
+# installer and zip, the virtual display, the fuzzers' clang.
+scripts/setup.sh \
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 nasm make \
+  wine wine64 icoutils nsis zip unzip xdotool x11-utils groff-base gzip bsdutils \
+  clang-14 libclang-rt-14-dev
 
 # libjpeg-turbo's float DCT rounds differently with and without SIMD: the
 # oracle tests compare with cjpeg/djpeg in this same environment, so no
@@ -35,7 +42,6 @@ lintian --fail-on error "$deb"
 # libraries (built once into ~/.cache/fotoschlank); their tests under wine,
 # the same bytes as the Linux tool above among them; then the zip and the
 # installer from the same build, checked in a fresh wine prefix.
-scripts/setup.sh wine wine64 qt6-translations-l10n
 FOTOSCHLANK_WINDOWS_PREFIX=$(scripts/windows-deps.sh | tail -n 1)
 export FOTOSCHLANK_WINDOWS_PREFIX
 cmake --preset windows

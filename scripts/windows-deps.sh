@@ -9,7 +9,9 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 root=$PWD
-scripts/setup.sh g++-mingw-w64-x86-64-posix nasm
+# apt-get source unpacks with dpkg-source (dpkg-dev); qtbase's cross-build
+# runs the host's Qt tools (qt6-base-dev).
+scripts/setup.sh g++-mingw-w64-x86-64-posix nasm dpkg-dev cmake ninja-build make qt6-base-dev
 
 toolchain="$root/cmake/toolchains/mingw-w64-x86_64.cmake"
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/fotoschlank

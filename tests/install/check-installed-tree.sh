@@ -5,6 +5,10 @@
 # entry names, and both manual pages rendering without a warning.
 set -euo pipefail
 prefix=${1:?Aufruf: check-installed-tree.sh PREFIX}
+here=$(dirname "$0")
+"$here/../../scripts/setup.sh" desktop-file-utils appstream man-db groff-base gzip
+. "$here/../../scripts/require.sh"
+require desktop-file-validate appstreamcli groff man zcat od
 id=de.fotoschlank.Fotoschlank
 failures=0
 fail() { echo "FEHLER: $*" >&2; failures=$((failures + 1)); }

@@ -6,10 +6,18 @@
 # own (those that wine, standing in for Windows, provides).
 set -euo pipefail
 tree=${1:?Aufruf: check-windows-tree.sh ORDNER}
+[ -d "$tree" ] || { echo "FEHLER: $tree ist kein Ordner" >&2; exit 1; }
+here=$(dirname "$0")
+# wrestool reads the resources, mingw's objdump the imports; wine's own DLLs
+# stand for the system's.
+"$here/../../scripts/setup.sh" icoutils binutils-mingw-w64-x86-64 wine64
+. "$here/../../scripts/require.sh"
+require wrestool x86_64-w64-mingw32-objdump
 failures=0
 fail() { echo "FEHLER: $*" >&2; failures=$((failures + 1)); }
 objdump=x86_64-w64-mingw32-objdump
 system_dlls=/usr/lib/x86_64-linux-gnu/wine/x86_64-windows
+[ -d "$system_dlls" ] || { echo "FEHLER: die System-DLLs von wine fehlen ($system_dlls)" >&2; exit 127; }
 
 for file in Fotoschlank.exe fotoschlank-batch.exe platforms/qwindows.dll styles/qwindowsvistastyle.dll \
   translations/qtbase_de.qm qt.conf LIESMICH.txt copyright Fotoschlank.ico; do
@@ -20,7 +28,7 @@ for program in Fotoschlank fotoschlank-batch; do
   exe=$tree/$program.exe
   [ -f "$exe" ] || continue
   # Resource types 14 (icon group) and 16 (version information).
-  resources=$(wrestool -l "$exe" 2>/dev/null || true)
+  resources=$(wrestool -l "$exe") || { fail "wrestool kann $program.exe nicht lesen"; continue; }
   grep -q -- '--type=14' <<<"$resources" || fail "$program.exe hat kein Symbol"
   grep -q -- '--type=16' <<<"$resources" || fail "$program.exe hat keine Versionsinformation"
 done

@@ -11,6 +11,11 @@
 # page ("\%übergangen"; it would break as "überg-angen").
 set -euo pipefail
 export LC_ALL=C.UTF-8
+here=$(dirname "$0")
+# groff-base brings groff and its German patterns (hyphen.den).
+"$here/../../scripts/setup.sh" groff-base
+. "$here/../../scripts/require.sh"
+require groff awk
 joints=" Standard|ausgabe Standardfehler|ausgabe Ordner|ansicht Unter|ordner dar|auf "
 vowels=aeiouäöüy
 failures=0

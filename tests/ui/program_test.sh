@@ -9,6 +9,10 @@
 # names as StartupWMClass.
 set -euo pipefail
 program=${1:?} entry=${2:?}
+here=$(dirname "$0")
+"$here/../../scripts/setup.sh" xvfb xauth x11-utils
+. "$here/../../scripts/require.sh"
+require xvfb-run xwininfo
 failures=0
 fail() { echo "FEHLER: $*" >&2; failures=$((failures + 1)); }
 

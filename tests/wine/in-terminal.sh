@@ -4,4 +4,8 @@
 # console control events (Ctrl+C) need one. Exits with the command's status.
 # Usage: in-terminal.sh COMMAND [ARGUMENTS...]
 set -u
+here=$(dirname "$0")
+"$here/../../scripts/setup.sh" bsdutils
+. "$here/../../scripts/require.sh"
+require script
 exec script --quiet --return --flush --command "$(printf '%q ' "$@")" /dev/null </dev/null

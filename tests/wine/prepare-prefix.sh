@@ -6,6 +6,10 @@
 # Usage: prepare-prefix.sh PREFIX
 set -eu
 prefix=$1
+here=$(dirname "$0")
+"$here/../../scripts/setup.sh" wine wine64 fonts-liberation2 fonts-dejavu-core
+. "$here/../../scripts/require.sh"
+require wine wineboot wineserver
 # Wine's Recycle Bin and menu entries go to the freedesktop.org folders of
 # XDG_DATA_HOME: the build's own, never the user's; no menu entries at all.
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'

@@ -2,9 +2,9 @@
 # Makes the colour fixtures of this folder from the photo in ../photos with
 # lcms2's own tools: a small sRGB rendering of it, then jpgicc's conversion of
 # that rendering into each colour space, with the profile embedded (-e).
-# Needs libjpeg-turbo-progs, liblcms2-utils, liblcms2-dev, colord-data.
 set -euo pipefail
 cd "$(dirname "$0")"
+../../../scripts/setup.sh gcc libjpeg-turbo-progs liblcms2-utils liblcms2-dev colord-data
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

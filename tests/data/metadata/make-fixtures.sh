@@ -5,9 +5,9 @@
 # Leica T (Typ 701), little-endian, with its maker note, a thumbnail and an
 # empty GPS directory), then GPS,
 # XMP and IPTC locations, time zones and names added on top.
-# Needs libjpeg-turbo-progs and libimage-exiftool-perl.
 set -euo pipefail
 cd "$(dirname "$0")"
+../../../scripts/setup.sh libjpeg-turbo-progs libimage-exiftool-perl
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
