@@ -11,11 +11,12 @@
 #include "cli/job_runner.h"
 #include "engine/atomic_file.h"
 #include "engine/jpeg_header.h"
+#include "engine/run_output_folder.h"
+#include "engine/run_texts.h"
 #include "listing/view_order.h"
 #include "platform/console.h"
 #include "platform/paths.h"
 #include "runtime/errors.h"
-#include "runtime/force_directories.h"
 #include "runtime/jpeg_rule.h"
 #include "runtime/system_errors.h"
 
@@ -54,16 +55,16 @@ FileOutcome startOne(const std::string& source, const OutputFolder& folder, cons
     return outcome;
 }
 
-void finishOne(FileOutcome& outcome, const OutputFolder& folder, const std::string& name)
+void finishOne(FileOutcome& outcome, const OutputFolder& folder, const std::string& listedName)
 {
     if (outcome.failed())
         return;
     guarded(outcome, [&] {
         if (DeferredCommits* commits = folder.deferredCommits())
-            commits->waitFor(name);
+            commits->waitFor(outputNameOf(listedName));
         // A copy says nothing about its picture: its header does, cheaply.
         if (!outcome.result->reencoded)
-            outcome.copiedFrame = readJpegFrameSize(folder.path() + platform::kPathSeparator + name);
+            outcome.copiedFrame = readJpegFrameSize(outputPathOf(folder.path(), listedName));
     });
 }
 
@@ -71,46 +72,37 @@ ExitCode runBatch(const Options& options)
 {
     // Absolute without a trailing separator, so that messages and the output
     // paths read naturally ("/a/b/Komprimiert", not "/a/b//Komprimiert").
-    int error = 0;
-    const std::string folder = platform::absolutePath(options.folder, error);
-    if (error != 0) {
-        printOnStderr("Der Ordner \"" + options.folder + "\" kann nicht gelesen werden. " + systemErrorText(error));
+    const auto absolute = platform::absolutePath(options.folder);
+    if (!absolute) {
+        printOnStderr("Der Ordner \"" + options.folder + "\" kann nicht gelesen werden. " +
+                      systemErrorText(absolute.error()));
         return ExitFailed;
     }
+    const std::string& folder = *absolute;
 
     // Listed before anything is created, so that a mistyped folder name never
     // leaves a new folder with an empty "Komprimiert" behind.
-    std::vector<platform::FolderEntry> entries;
-    error = listInViewOrder(folder, entries);
-    if (error != 0) {
-        printOnStderr("Der Ordner \"" + folder + "\" kann nicht gelesen werden. " + systemErrorText(error));
+    auto entries = listInViewOrder(folder);
+    if (!entries) {
+        printOnStderr("Der Ordner \"" + folder + "\" kann nicht gelesen werden. " + systemErrorText(entries.error()));
         return ExitFailed;
     }
 
-    // The window's message, with the reason the window does not give.
-    const auto noOutputFolder = [](const std::string& reason) {
-        printOnStderr("Es gab ein Problem beim Erstellen des Ordners für die neuen Bilddateien! " + reason);
-        return ExitFailed;
-    };
-    const std::string targetFolder = targetFolderOf(folder);
+    RunOutputFolder opened;
     try {
-        if (!ForceDirectoriesFor(targetFolder, error))
-            return noOutputFolder(systemErrorText(error));
+        opened = createRunOutputFolder(targetFolderOf(folder), folder);
     } catch (const std::exception& e) {
         printOnStderr(userMessageOf(e));
         return ExitFailed;
     }
-    // Opened once for the whole run. Outputs never go into the source folder
-    // (a "Komprimiert" link to "." would replace sources with outputs); a link
-    // to any other folder is followed.
-    auto outputFolder = OutputFolder::open(targetFolder, &error);
-    if (!outputFolder)
-        return noOutputFolder(systemErrorText(error));
-    if (outputFolder->isSameFolderAs(folder))
-        return noOutputFolder("\"Komprimiert\" ist der Quellordner selbst");
-    outputFolder->removeAbandonedTemporaries();
+    if (!opened.folder) {
+        // The window's message, with the reason the window does not give.
+        printOnStderr(kOutputFolderProblem + " " + opened.reason);
+        return ExitFailed;
+    }
+    OutputFolder& outputFolder = *opened.folder;
     std::vector<std::string> names;
-    for (platform::FolderEntry& entry : entries) {
+    for (platform::FolderEntry& entry : *entries) {
         if (isJpegName(entry.name))
             names.push_back(std::move(entry.name));
     }
@@ -120,9 +112,9 @@ ExitCode runBatch(const Options& options)
     // threads than files: a folder without photos starts none.
     const auto commitThreads = std::min<std::size_t>({options.jobs, kMostWorkers, names.size()});
     DeferredCommits commits(static_cast<unsigned>(commitThreads));
-    outputFolder->deferCommitsTo(commits);
+    outputFolder.deferCommitsTo(commits);
 
-    const Settings settings{options.pixelLimit, std::int64_t{options.sizeTargetKb} * 1000, options.metadata};
+    const Settings settings{options.pixelLimit, bytesOfKb(options.sizeTargetKb), options.metadata};
 
     std::vector<FileOutcome> outcomes(names.size());
     RunTally tally;
@@ -131,12 +123,12 @@ ExitCode runBatch(const Options& options)
 
     JobCallbacks callbacks;
     callbacks.work = [&](std::size_t i) {
-        outcomes[i] = startOne(sourcePathOf(folder, names[i]), *outputFolder, outputNameOf(names[i]), settings);
+        outcomes[i] = startOne(sourcePathOf(folder, names[i]), outputFolder, outputNameOf(names[i]), settings);
     };
     // A reader that has gone (`| head -1`) cuts the report, not the run.
     bool reportCut = false;
     callbacks.deliver = [&](std::size_t i) {
-        finishOne(outcomes[i], *outputFolder, outputNameOf(names[i]));
+        finishOne(outcomes[i], outputFolder, names[i]);
         tally.add(outcomes[i]);
         if (reportCut)
             return;

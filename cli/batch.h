@@ -24,10 +24,10 @@ enum ExitCode : int { ExitOk = 0, ExitFailed = 1, ExitUsage = 2, ExitReportCut =
 FileOutcome startOne(const std::string& source, const OutputFolder& folder, const std::string& name,
                      const Settings& settings);
 
-// Once the output of a started file is in place and on the disk (a failure
-// to put it there becomes the outcome's message), reads the frame size of a
-// copy from the copy's header. Never throws.
-void finishOne(FileOutcome& outcome, const OutputFolder& folder, const std::string& name);
+// Once the output of the started file `listedName` is in place and on the
+// disk (a failure to put it there becomes the outcome's message), reads the
+// frame size of a copy from the copy's header. Never throws.
+void finishOne(FileOutcome& outcome, const OutputFolder& folder, const std::string& listedName);
 
 ExitCode runBatch(const Options& options);
 

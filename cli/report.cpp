@@ -1,5 +1,7 @@
 #include "cli/report.h"
 
+#include "engine/run_texts.h"
+
 namespace fotoschlank::cli {
 
 std::string escapeField(std::string_view text)
@@ -100,7 +102,7 @@ void ProgressDisplay::show(std::size_t finished)
     if (!enabled_)
         return;
     // Carriage return and "erase to end of line" redraw the line in place.
-    std::fprintf(stderr, "\r\033[KBin am Arbeiten! (%zu/%zu)", finished_, total_);
+    std::fprintf(stderr, "\r\033[K%s", workingStatus(finished_, total_).c_str());
     std::fflush(stderr);
     visible_ = true;
 }

@@ -51,8 +51,8 @@ public:
           commits_(folder.deferredCommits()),
           file_(std::make_unique<platform::TemporaryFile>(folder.folder(), name))
     {
-        if (const int error = file_->create(permissions))
-            cannotCreate(target_, error);
+        if (const auto created = file_->create(permissions); !created)
+            cannotCreate(target_, created.error());
     }
 
     void write(const std::uint8_t* data, std::size_t size)
@@ -81,10 +81,9 @@ private:
 
 OutputFolder openFolderOf(const std::string& target)
 {
-    int error = 0;
-    auto folder = platform::OpenFolder::open(platform::folderOf(target), error);
+    auto folder = platform::OpenFolder::open(platform::folderOf(target));
     if (!folder)
-        cannotCreate(target, error);
+        cannotCreate(target, folder.error());
     return OutputFolder::of(std::move(*folder));
 }
 
@@ -173,14 +172,11 @@ void DeferredCommits::waitFor(const std::string& name)
         std::rethrow_exception(failure);
 }
 
-std::optional<OutputFolder> OutputFolder::open(const std::string& path, int* error)
+platform::Result<OutputFolder> OutputFolder::open(const std::string& path)
 {
-    int failure = 0;
-    auto folder = platform::OpenFolder::open(path, failure);
-    if (error)
-        *error = failure;
+    auto folder = platform::OpenFolder::open(path);
     if (!folder)
-        return std::nullopt;
+        return platform::SystemError{folder.error()};
     return of(std::move(*folder));
 }
 

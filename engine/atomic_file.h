@@ -23,6 +23,7 @@
 
 #include "engine/file_time.h"
 #include "platform/output_folder.h"
+#include "platform/result.h"
 
 namespace fotoschlank {
 
@@ -75,9 +76,8 @@ private:
 // for another folder while a run writes into it.
 class OutputFolder {
 public:
-    // An empty result when `path` cannot be opened as a folder; *error (when
-    // given) is then the system error.
-    static std::optional<OutputFolder> open(const std::string& path, int* error = nullptr);
+    // The folder, or the system error when `path` cannot be opened as one.
+    static platform::Result<OutputFolder> open(const std::string& path);
 
     const std::string& path() const { return folder_.path(); }
     const platform::OpenFolder& folder() const { return folder_; }

@@ -239,11 +239,12 @@ int readPixels(Decoder& d, Target& t)
 class DecoderGuard {
 public:
     explicit DecoderGuard(Decoder& d) : d_(&d) {}
-    ~DecoderGuard() { release(); }
+    ~DecoderGuard() { destroy(); }
     DecoderGuard(DecoderGuard&& other) noexcept : d_(std::exchange(other.d_, nullptr)) {}
     DecoderGuard(const DecoderGuard&) = delete;
     DecoderGuard& operator=(const DecoderGuard&) = delete;
-    void release()
+    // Destroys the decoder now, before the guard goes.
+    void destroy()
     {
         if (d_)
             jpeg_destroy_decompress(&d_->cinfo);
@@ -279,7 +280,7 @@ ColourPlan colourPlanOf(Decoder& d, DecoderGuard& guard, DecodedJpeg& result)
     IccBytes icc;
     const long warningsBefore = d.err.pub.num_warnings;
     if (const int code = readIccProfile(d, icc)) {
-        guard.release();
+        guard.destroy();
         throwDecodeError(code);
     }
     const std::unique_ptr<JOCTET, FreeDeleter> owned(icc.data);
@@ -316,7 +317,7 @@ DecoderGuard startDecoder(Decoder& d, const std::uint8_t* data, std::size_t size
     jpeg_create_decompress(&d.cinfo);
     DecoderGuard guard(d);
     if (const int code = readHeader(d, data, size)) {
-        guard.release();
+        guard.destroy();
         throwDecodeError(code);
     }
     return guard;
@@ -393,7 +394,7 @@ DecodedJpeg decodeJpeg(const std::uint8_t* data, std::size_t size, const Reducti
     target.colour = colour.conversion ? &*colour.conversion : nullptr;
 
     if (const int code = readPixels(d, target)) {
-        guard.release();
+        guard.destroy();
         throwDecodeError(code);
     }
     if (reducer) {

@@ -38,13 +38,13 @@ struct DecodedJpeg {
     SourceMetadata metadata;  // what the output may carry on of the source's markers
 };
 
-// Asked once the header is read, with the orientation and the stored frame
-// size: the size to box-reduce the stored rows to while they are decoded,
-// or nothing for the full-size picture.
 // Rows decoded at a time; when reducing, the strip of the full width that
 // holds them is all of the full-size picture there ever is.
 inline constexpr int kDecodeStripRows = 16;
 
+// Asked once the header is read, with the orientation and the stored frame
+// size: the size to box-reduce the stored rows to while they are decoded,
+// or nothing for the full-size picture.
 using ReductionPlan = std::function<std::optional<PictureSize>(int orientation, int width, int height)>;
 
 // Throws EJPEG "JPEG-Fehler #<libjpeg code>" for a fatal libjpeg error (53

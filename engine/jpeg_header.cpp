@@ -19,12 +19,11 @@ public:
     int get()
     {
         if (next_ == filled_) {
-            int error = 0;
-            const std::ptrdiff_t n = file_.read(buffer_, sizeof buffer_, error);
-            if (n <= 0)
+            const auto n = file_.read(buffer_, sizeof buffer_);
+            if (!n || *n == 0)
                 return kEnd;
             next_ = 0;
-            filled_ = static_cast<std::size_t>(n);
+            filled_ = *n;
         }
         return buffer_[next_++];
     }
@@ -50,7 +49,7 @@ private:
 std::optional<PictureSize> readJpegFrameSize(const std::string& path)
 {
     platform::ReadableFile file;
-    if (file.open(path) != 0)
+    if (!file.open(path))
         return std::nullopt;
     ByteReader reader(file);
     if (reader.get() != 0xFF || reader.get() != 0xD8)

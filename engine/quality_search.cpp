@@ -22,21 +22,6 @@ int onlyQuality(const QualityWalk::Qualities& qualities)
 
 }  // namespace
 
-int qualityStep(std::int64_t size, std::int64_t target)
-{
-    if (size > 2 * target)
-        return 10;
-    if (10 * size > 17 * target)
-        return 8;
-    if (20 * size > 27 * target)
-        return 6;
-    if (5 * size > 6 * target)
-        return 4;
-    if (10 * size > 11 * target)
-        return 2;
-    return 1;
-}
-
 SearchResult searchQuality(std::int64_t target, const EncodeInto& encodeAt, std::vector<std::uint8_t>& encoding)
 {
     SearchResult result;

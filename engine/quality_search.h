@@ -7,12 +7,9 @@
 #include <functional>
 #include <vector>
 
-namespace fotoschlank {
+#include "engine/quality_step.h"
 
-// The quality step after a trial of `size` bytes against the target: 10 above
-// 2 T, 8 above 1.7 T, 6 above 1.35 T, 4 above 1.2 T, 2 above 1.1 T, else 1.
-// Compared exactly in integers; a size on a bound takes the smaller step.
-int qualityStep(std::int64_t size, std::int64_t target);
+namespace fotoschlank {
 
 struct SearchResult {
     int quality = 0;          // where the step rule ends, the encoding to write

@@ -4,15 +4,21 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/quality_search.h"
+#include "engine/quality_step.h"
 
 namespace fotoschlank {
 
 namespace {
 
-// The step taken from a size of each class; class 0 is below the target.
-constexpr std::array<int, 7> kSteps{0, 1, 2, 4, 6, 8, 10};
-constexpr int kHighestClass = int(kSteps.size()) - 1;
+// The classes of a size: 0 below the target, above it 1 + the index of its
+// step in kQualitySteps.
+constexpr int kHighestClass = int(kQualitySteps.size());
+
+// The step taken from a size of each class.
+int stepOfClass(int c)
+{
+    return c == 0 ? 0 : kQualitySteps[std::size_t(c - 1)].step;
+}
 
 // How much larger than at a higher quality a size may turn out. The most
 // measured on the test pictures, from 1 x 1 to 1024 x 1024 pixels, is 49
@@ -21,11 +27,6 @@ constexpr int kHighestClass = int(kSteps.size()) - 1;
 std::int64_t slack(std::int64_t size)
 {
     return 64 + size / 256;
-}
-
-int classIndex(int step)
-{
-    return int(std::find(kSteps.begin(), kSteps.end(), step) - kSteps.begin());
 }
 
 // Encoded sizes fall roughly in a straight line over the logarithm of the
@@ -60,7 +61,7 @@ void QualityWalk::record(int quality, std::uint64_t size)
 
 int QualityWalk::classOf(std::int64_t size) const
 {
-    return size < target_ ? 0 : classIndex(qualityStep(size, target_));
+    return size < target_ ? 0 : int(qualityStepIndex(size, target_)) + 1;
 }
 
 int QualityWalk::lowestClass(std::int64_t size) const
@@ -120,7 +121,7 @@ QualityWalk::Qualities QualityWalk::possibleEnds() const
             if (c == 0 || q == 1)
                 ends.set(q);
             else
-                reached.set(std::size_t(std::max(q - kSteps[c], 1)));
+                reached.set(std::size_t(std::max(q - stepOfClass(c), 1)));
         }
     }
     return ends;
@@ -131,12 +132,14 @@ int QualityWalk::nextTrial()
     const ClassRanges ranges = classRanges();
     // Follow the walk as far as the sizes decide it.
     int q = kTop;
+    int stepClass = 0;
     int step = 0;
     while (ranges[q].decided()) {
         const int c = ranges[q].low;
         if (c == 0 || q == 1)
             return q;  // decided to its end, which is yet to be encoded
-        step = kSteps[c];
+        stepClass = c;
+        step = stepOfClass(c);
         q = std::max(q - step, 1);
     }
     // q is the first quality of the walk whose step is open; the plain
@@ -146,9 +149,9 @@ int QualityWalk::nextTrial()
     // instead: if even its lower bound keeps the step, one encoding decides
     // the whole stretch.
     std::vector<int> sameStep;
-    const bool boundedAbove = ranges[q].high == classIndex(step);
+    const bool boundedAbove = ranges[q].high == stepClass;
     for (int p = q; boundedAbove && misses_ < kMisses && !encoded(p) && !ranges[p].decided();) {
-        if (lowestClass(std::llround(estimatedSize(p))) != classIndex(step))
+        if (lowestClass(std::llround(estimatedSize(p))) != stepClass)
             break;
         sameStep.push_back(p);
         if (p == 1)
@@ -158,7 +161,7 @@ int QualityWalk::nextTrial()
     if (sameStep.size() < 2)
         return q;
     ahead_ = sameStep.back();
-    expected_ = classIndex(step);
+    expected_ = stepClass;
     return ahead_;
 }
 

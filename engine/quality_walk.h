@@ -37,8 +37,8 @@ public:
     int nextTrial();
 
 private:
-    // The classes a quality's size may fall into, as indexes of kSteps (0:
-    // below the target, the walk ends; otherwise the step taken from it).
+    // The classes a quality's size may fall into (0: below the target, the
+    // walk ends; otherwise 1 + the index of its step in kQualitySteps).
     struct ClassRange {
         int low = 0;
         int high = 0;

@@ -15,6 +15,12 @@ namespace fotoschlank {
 class OutputFolder;
 class SourceDecoding;
 
+// The size target is given in kB of 1000 bytes.
+constexpr std::int64_t bytesOfKb(int kb)
+{
+    return std::int64_t{kb} * 1000;
+}
+
 struct Settings {
     int pixelLimit = 1024;               // largest side of the upright picture, at least 1
     std::int64_t targetBytes = 200'000;  // a source of at most this many bytes is copied

@@ -49,23 +49,24 @@ using platform::FileStatus;
 std::uint64_t measureSourceFile(const std::string& path)
 {
     // Looked at before opening: opening a device can have effects of its own.
-    FileStatus st;
-    if (const int error = platform::statusOf(path, st))
-        throwInOutError(error);
-    if (st.kind != EntryKind::File)
-        throwInOutError(platform::refusalOf(st.kind));
+    const auto named = platform::statusOf(path);
+    if (!named)
+        throwInOutError(named.error());
+    if (named->kind != EntryKind::File)
+        throwInOutError(platform::refusalOf(named->kind));
 
     platform::ReadableFile file;
-    if (const int error = file.open(path))
-        throwInOutError(error);
-    int failure = file.status(st);
-    if (failure == 0 && st.kind != EntryKind::File)  // swapped for something else in between
-        failure = platform::refusalOf(st.kind);
-    if (const int closing = file.close(); closing != 0 && failure == 0)
-        failure = closing;
+    if (const auto opened = file.open(path); !opened)
+        throwInOutError(opened.error());
+    const auto st = file.status();
+    int failure = st.error();
+    if (st && st->kind != EntryKind::File)  // swapped for something else in between
+        failure = platform::refusalOf(st->kind);
+    if (const auto closing = file.close(); !closing && failure == 0)
+        failure = closing.error();
     if (failure != 0)
         throwInOutError(failure);
-    return st.size;
+    return st->size;
 }
 
 std::uint64_t largestSourceInMemory()
@@ -75,24 +76,26 @@ std::uint64_t largestSourceInMemory()
 
 SourceFile::SourceFile(const std::string& path, Purpose purpose) : path_(path), purpose_(purpose)
 {
-    FileStatus st;
-    if (const int error = platform::statusOf(path_, st))
-        throwCannotOpen(path_, error);
-    if (st.kind != EntryKind::File)
-        throwCannotOpen(path_, platform::refusalOf(st.kind));
-    if (const int error = file_.open(path_))
-        throwCannotOpen(path_, error);
-    // Before the status is taken: with the lease granted nobody has the file
+    const auto named = platform::statusOf(path_);
+    if (!named)
+        throwCannotOpen(path_, named.error());
+    if (named->kind != EntryKind::File)
+        throwCannotOpen(path_, platform::refusalOf(named->kind));
+    if (const auto opened = file_.open(path_); !opened)
+        throwCannotOpen(path_, opened.error());
+    // Before the status is taken: with writers kept out nobody has the file
     // open for writing, so no rewrite is under way while it is read. One that
     // another program holds open for writing may be half rewritten, and a
-    // paused rewrite leaves no trace: it is refused at once, as on Windows.
-    using Lease = platform::ReadableFile::Lease;
-    const Lease lease = file_.holdReadLease();
-    if (lease == Lease::InUse)
+    // paused rewrite leaves no trace: it is refused at once.
+    using WritersOut = platform::ReadableFile::WritersOut;
+    const WritersOut writers = file_.keepWritersOut();
+    if (writers == WritersOut::InUse)
         throwCannotOpen(path_, platform::kErrorInUse);
-    leased_ = lease == Lease::Held;
-    if (const int error = file_.status(opened_))
-        throwCannotOpen(path_, error);
+    writersKept_ = writers == WritersOut::Kept;
+    const auto st = file_.status();
+    if (!st)
+        throwCannotOpen(path_, st.error());
+    opened_ = *st;
     if (opened_.kind != EntryKind::File)
         throwCannotOpen(path_, platform::refusalOf(opened_.kind));
     size_ = opened_.size;
@@ -112,16 +115,15 @@ std::size_t SourceFile::read(std::uint8_t* data, std::size_t size)
             checkUnchangedAtEnd();
         return 0;
     }
-    int error = 0;
-    const std::ptrdiff_t n = file_.read(data, wanted, error);
-    if (n < 0)
-        throwCannotOpen(path_, error);
-    if (n == 0 || (leased_ && file_.leaseBroken()))
+    const auto n = file_.read(data, wanted);
+    if (!n)
+        throwCannotOpen(path_, n.error());
+    if (*n == 0 || (writersKept_ && file_.writerCameIn()))
         changed();  // shorter than measured, or a writer is waiting
-    consumed_ += static_cast<std::uint64_t>(n);
-    if (!leased_)
-        digest_.add(data, static_cast<std::size_t>(n));
-    return static_cast<std::size_t>(n);
+    consumed_ += std::uint64_t{*n};
+    if (!writersKept_)
+        digest_.add(data, *n);
+    return *n;
 }
 
 // At the measured length: nothing may follow, and the file must be the one
@@ -129,19 +131,17 @@ std::size_t SourceFile::read(std::uint8_t* data, std::size_t size)
 void SourceFile::checkUnchangedAtEnd()
 {
     std::uint8_t probe = 0;
-    int error = 0;
-    const std::ptrdiff_t n = file_.read(&probe, 1, error);
-    if (n < 0)
-        throwCannotOpen(path_, error);
-    FileStatus now;
-    if (const int failure = file_.status(now))
-        throwCannotOpen(path_, failure);
-    FileStatus named;
-    const bool replaced =
-        platform::statusOf(path_, named) != 0 || named.device != opened_.device || named.fileId != opened_.fileId;
-    if (n > 0 || !now.sameFileAndContentAs(opened_) || replaced || (leased_ && file_.leaseBroken()))
+    const auto n = file_.read(&probe, 1);
+    if (!n)
+        throwCannotOpen(path_, n.error());
+    const auto now = file_.status();
+    if (!now)
+        throwCannotOpen(path_, now.error());
+    const auto named = platform::statusOf(path_);
+    const bool replaced = !named || named->device != opened_.device || named->fileId != opened_.fileId;
+    if (*n > 0 || !now->sameFileAndContentAs(opened_) || replaced || (writersKept_ && file_.writerCameIn()))
         changed();
-    if (!leased_)
+    if (!writersKept_)
         checkSameBytesOnceMore();
 }
 
@@ -153,14 +153,13 @@ void SourceFile::checkSameBytesOnceMore()
     Digest again;
     std::uint64_t total = 0;
     for (;;) {
-        int error = 0;
-        const std::ptrdiff_t n = file_.read(buffer.data(), buffer.size(), error);
-        if (n < 0)
-            throwCannotOpen(path_, error);
-        if (n == 0)
+        const auto n = file_.read(buffer.data(), buffer.size());
+        if (!n)
+            throwCannotOpen(path_, n.error());
+        if (*n == 0)
             break;
-        total += static_cast<std::uint64_t>(n);
-        again.add(buffer.data(), static_cast<std::size_t>(n));
+        total += std::uint64_t{*n};
+        again.add(buffer.data(), *n);
     }
     if (total != size_ || again.value() != digest_.value())
         changed();

@@ -70,9 +70,9 @@ public:
     // geändert": one that ends earlier or goes on at the measured length,
     // whose size, modification or change time (in nanoseconds) or file
     // number differ at the end, or that another file has replaced by then.
-    // Where the system grants a read lease, it is held while reading, and a
-    // program that opens the file for writing meanwhile fails the reading at
-    // once. Without one, the file is read a second time at the end and must
+    // Where the system keeps writers out while reading, a program that
+    // opens the file for writing meanwhile fails the reading at once.
+    // Elsewhere the file is read a second time at the end and must
     // give the same bytes: a rewrite that began before the file was opened
     // leaves no later trace in its times. Read errors throw EFOpenError as
     // for opening.
@@ -91,11 +91,11 @@ private:
     Purpose purpose_;
     platform::ReadableFile file_;
     platform::FileStatus opened_;  // as it was when opened
-    bool leased_ = false;
+    bool writersKept_ = false;
     std::uint64_t size_ = 0;
     std::uint64_t consumed_ = 0;
     unsigned permissions_ = 0;
-    Digest digest_;  // of the bytes read so far, when there is no lease
+    Digest digest_;  // of the bytes read so far, when writers are not kept out
 };
 
 }  // namespace fotoschlank

@@ -19,26 +19,23 @@ void sortShellItems(QList<ShellItem>& items)
         [](const ShellItem& item) { return utf16Of(item.displayName); });
 }
 
-QList<ShellItem> listFileSystemFolder(const QString& path, bool* ok, int* error)
+platform::Result<QList<ShellItem>> listFileSystemFolder(const QString& path)
 {
     // Read through the file system's bytes, not QDir: QDir leaves out names
     // that are not valid UTF-8, and every entry must be listed.
-    int failure = path.isEmpty() ? platform::kErrorNotFound : 0;
-    const std::string folder = path.isEmpty() ? std::string() : platform::absolutePath(nativePath(path), failure);
-    std::vector<platform::FolderEntry> entries;
-    if (failure == 0)
-        failure = platform::listFolder(folder, entries);
-    const bool listed = failure == 0;
-    if (ok)
-        *ok = listed;
-    if (error)
-        *error = failure;
-    QList<ShellItem> items;
-    if (!listed)
-        return items;
+    if (path.isEmpty())
+        return platform::SystemError{platform::kErrorNotFound};
+    const auto absolute = platform::absolutePath(nativePath(path));
+    if (!absolute)
+        return platform::SystemError{absolute.error()};
+    const std::string& folder = *absolute;
+    const auto entries = platform::listFolder(folder);
+    if (!entries)
+        return platform::SystemError{entries.error()};
 
+    QList<ShellItem> items;
     const std::string prefix = platform::isPathSeparator(folder.back()) ? folder : folder + platform::kPathSeparator;
-    for (const platform::FolderEntry& entry : entries) {
+    for (const platform::FolderEntry& entry : *entries) {
         ShellItem item;
         item.path = pathFromNative(prefix + entry.name);
         item.displayName = readableName(pathFromNative(entry.name));

@@ -2,12 +2,15 @@
 // entries (names starting with ".") left out, folders before files, each group
 // in natural, case-insensitive name order ("Bild2" before "Bild10"). The
 // listing is synchronous, so a count taken right after it is exact.
-// Qt Core only: the command-line tool shares it with the folder view.
+// Qt Core only, for the folder view; the command-line tool lists without Qt
+// through listing/view_order.h.
 #pragma once
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
+
+#include "platform/result.h"
 
 namespace fotoschlank {
 
@@ -26,9 +29,8 @@ struct ShellItem {
 // Sorts as the view does: folders first, then by natural case-insensitive name.
 void sortShellItems(QList<ShellItem>& items);
 
-// Lists a file-system folder. When it cannot be listed the result is empty,
-// *ok (when given) is false and *error (when given) the system error; no
-// message is shown.
-QList<ShellItem> listFileSystemFolder(const QString& path, bool* ok = nullptr, int* error = nullptr);
+// Lists a file-system folder, or gives the system error of one that cannot
+// be listed; no message is shown.
+platform::Result<QList<ShellItem>> listFileSystemFolder(const QString& path);
 
 }  // namespace fotoschlank

@@ -1,7 +1,7 @@
 #include "listing/native_path.h"
 
-#include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "listing/name_text.h"
 #include "platform/paths.h"
@@ -23,11 +23,9 @@ bool isEscape(char16_t unit)
 
 QString pathFromNative(std::string_view bytes)
 {
-    QString path = QString::fromStdU16String(escapedUtf16(bytes));
-    // Qt separates with "/" on every system.
-    if (platform::kPathSeparator != '/')
-        path.replace(QLatin1Char(platform::kPathSeparator), QLatin1Char('/'));
-    return path;
+    // Qt separates with "/" on every system; a separator is one byte and
+    // stays one character.
+    return QString::fromStdU16String(escapedUtf16(platform::slashSeparated(std::string(bytes))));
 }
 
 std::string nativePath(const QString& path)
@@ -53,9 +51,7 @@ std::string nativePath(const QString& path)
         begin = i + 1;
     }
     flush(path.size());
-    if (platform::kPathSeparator != '/')
-        std::replace(bytes.begin(), bytes.end(), '/', platform::kPathSeparator);
-    return bytes;
+    return platform::systemSeparated(std::move(bytes));
 }
 
 QString readableName(const QString& path)

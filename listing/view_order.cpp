@@ -4,11 +4,12 @@
 
 namespace fotoschlank {
 
-int listInViewOrder(const std::string& path, std::vector<platform::FolderEntry>& entries)
+platform::Result<std::vector<platform::FolderEntry>> listInViewOrder(const std::string& path)
 {
-    std::vector<platform::FolderEntry> listed;
-    if (const int error = platform::listFolder(path, listed); error != 0)
-        return error;
+    auto result = platform::listFolder(path);
+    if (!result)
+        return result;
+    std::vector<platform::FolderEntry>& listed = *result;
     struct Named {
         platform::FolderEntry* entry = nullptr;
         std::u16string readable;
@@ -20,11 +21,11 @@ int listInViewOrder(const std::string& path, std::vector<platform::FolderEntry>&
     sortInViewOrder(
         named, [](const Named& n) { return n.entry->isFolder; },
         [](const Named& n) { return std::u16string_view(n.readable); });
-    entries.clear();
+    std::vector<platform::FolderEntry> entries;
     entries.reserve(named.size());
     for (const Named& n : named)
         entries.push_back(std::move(*n.entry));
-    return 0;
+    return entries;
 }
 
 }  // namespace fotoschlank

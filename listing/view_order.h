@@ -37,8 +37,8 @@ void sortInViewOrder(Items& items, const IsFolder& isFolder, const NameOf& nameO
     sortBy([&collator](std::u16string_view a, std::u16string_view b) { return collator.compare(a, b); });
 }
 
-// Lists the folder at the absolute `path` in the view's order; 0 or the
+// Lists the folder at the absolute `path` in the view's order, or gives the
 // system error of a folder that cannot be listed.
-int listInViewOrder(const std::string& path, std::vector<platform::FolderEntry>& entries);
+platform::Result<std::vector<platform::FolderEntry>> listInViewOrder(const std::string& path);
 
 }  // namespace fotoschlank

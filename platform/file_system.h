@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/result.h"
+
 namespace fotoschlank::platform {
 
 enum class EntryKind { Missing, File, Folder, Other };
@@ -14,18 +16,18 @@ enum class EntryKind { Missing, File, Folder, Other };
 // a dangling one).
 EntryKind entryKind(const std::string& path, bool followLinks);
 
-// Creates one folder (not those above it); 0 or the system error.
-int makeFolder(const std::string& path);
+// Creates one folder (not those above it).
+Result<void> makeFolder(const std::string& path);
 
 // Removes an entry that is no folder (a link itself, not what it leads to).
-bool removeFile(const std::string& path);
+Result<void> removeFile(const std::string& path);
 
 // Removes a folder that is empty.
-bool removeEmptyFolder(const std::string& path);
+Result<void> removeEmptyFolder(const std::string& path);
 
 // Renames without ever replacing an existing entry, also not one that
-// appears between a check and the rename; 0 or the system error
-// (kErrorAlreadyExists for a name that is taken).
-int renameWithoutReplacing(const std::string& from, const std::string& to);
+// appears between a check and the rename (kErrorAlreadyExists for a name
+// that is taken).
+Result<void> renameWithoutReplacing(const std::string& from, const std::string& to);
 
 }  // namespace fotoschlank::platform

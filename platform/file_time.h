@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/native_handle.h"
+#include "platform/result.h"
 
 namespace fotoschlank::platform {
 
@@ -16,7 +17,6 @@ struct FileTime {
     bool operator==(const FileTime&) const = default;
 };
 
-// 0 or the system error.
-int setModificationTime(const NativeHandle& file, const FileTime& time);
+Result<void> setModificationTime(const NativeHandle& file, const FileTime& time);
 
 }  // namespace fotoschlank::platform

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/result.h"
+
 namespace fotoschlank::platform {
 
 struct FolderEntry {
@@ -19,8 +21,8 @@ struct FolderEntry {
     std::int64_t modifiedMilliseconds = 0;  // since 1970-01-01 UTC
 };
 
-// Lists the folder at the absolute `path`; 0 or the system error of a folder
-// that cannot be listed.
-int listFolder(const std::string& path, std::vector<FolderEntry>& entries);
+// Lists the folder at the absolute `path`, or gives the system error of a
+// folder that cannot be listed.
+Result<std::vector<FolderEntry>> listFolder(const std::string& path);
 
 }  // namespace fotoschlank::platform

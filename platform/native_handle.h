@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/result.h"
+
 namespace fotoschlank::platform {
 
 class NativeHandle {
@@ -16,13 +18,13 @@ public:
 
     NativeHandle() = default;
     explicit NativeHandle(Value value) noexcept : value_(value) {}
-    ~NativeHandle() { close(); }
+    ~NativeHandle() { static_cast<void>(close()); }
 
     NativeHandle(NativeHandle&& other) noexcept : value_(other.release()) {}
     NativeHandle& operator=(NativeHandle&& other) noexcept
     {
         if (this != &other) {
-            close();
+            static_cast<void>(close());
             value_ = other.release();
         }
         return *this;
@@ -36,10 +38,10 @@ public:
     // Gives up ownership without closing.
     Value release() noexcept { return std::exchange(value_, kInvalid); }
 
-    // Closes now and reports the system error of closing, 0 when it worked
-    // or nothing was open. It matters after writing: a network file system
+    // Closes now and reports the system error of closing; nothing open
+    // closes without one. It matters after writing: a network file system
     // may report a failed write only here.
-    int close() noexcept;
+    Result<void> close() noexcept;
 
 private:
     Value value_ = kInvalid;

@@ -20,19 +20,19 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "platform/file_time.h"
 #include "platform/native_handle.h"
+#include "platform/result.h"
 
 namespace fotoschlank::platform {
 
 class OpenFolder {
 public:
-    // An empty result, with `error` set, when `path` cannot be opened as a
-    // folder (a link to one is followed).
-    static std::optional<OpenFolder> open(const std::string& path, int& error);
+    // The folder at `path` (a link to one is followed), or why it cannot be
+    // opened as one.
+    static Result<OpenFolder> open(const std::string& path);
 
     const std::string& path() const { return path_; }
     const NativeHandle& handle() const { return handle_; }
@@ -73,15 +73,14 @@ public:
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
     // Creates the file with the source's permission bits (limited by the
-    // umask; unused on Windows); 0 or the system error.
-    int create(unsigned permissions);
+    // umask; unused on Windows).
+    Result<void> create(unsigned permissions);
 
     // False when writing stopped short (disk full, file size limit).
     bool write(const std::uint8_t* data, std::size_t size);
 
-    // Gives the file a modification time (platform/file_time.h); 0 or the
-    // system error.
-    int setModified(const FileTime& time) { return setModificationTime(handle_, time); }
+    // Gives the file a modification time (platform/file_time.h).
+    Result<void> setModified(const FileTime& time) { return setModificationTime(handle_, time); }
 
     // Puts the complete file in place of the target, replacing whatever
     // stands there (a link is replaced, never written through): synced

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/result.h"
+
 namespace fotoschlank::platform {
 
 // The separator the program puts between a folder and a name.
@@ -17,6 +19,11 @@ extern const char kPathSeparator;
 extern const std::string_view kNameDelimiters;
 
 bool isPathSeparator(char c) noexcept;
+
+// `path` with "/" for each of the system's own separators, as Qt spells
+// paths on every system, and back: the same path on POSIX systems.
+std::string slashSeparated(std::string path);
+std::string systemSeparated(std::string path);
 
 // An absolute file-system path ("/..." on POSIX; "C:\...", "C:/..." or
 // "\\server\share\..." on Windows).
@@ -35,8 +42,8 @@ std::string folderOf(const std::string& path);
 std::string expandedPath(const std::string& path);
 
 // `path` made absolute against the working folder, without trailing
-// separators (a root keeps its own). Sets `error` (0 otherwise) and returns
-// "" when the working folder is gone.
-std::string absolutePath(const std::string& path, int& error);
+// separators (a root keeps its own); the system error when the working
+// folder is gone.
+Result<std::string> absolutePath(const std::string& path);
 
 }  // namespace fotoschlank::platform

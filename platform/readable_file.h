@@ -9,6 +9,7 @@
 
 #include "platform/file_system.h"
 #include "platform/native_handle.h"
+#include "platform/result.h"
 
 namespace fotoschlank::platform {
 
@@ -35,8 +36,8 @@ struct FileStatus {
     }
 };
 
-// The status of what `path` leads to (links followed); 0 or the system error.
-int statusOf(const std::string& path, FileStatus& status);
+// The status of what `path` leads to (links followed).
+Result<FileStatus> statusOf(const std::string& path);
 
 // The system error a source that is no regular file is refused with: a
 // folder as a folder, anything else as access denied.
@@ -44,38 +45,36 @@ int refusalOf(EntryKind kind) noexcept;
 
 class ReadableFile {
 public:
-    // 0 or the system error.
-    int open(const std::string& path);
+    Result<void> open(const std::string& path);
     bool isOpen() const noexcept { return handle_.valid(); }
 
-    // The status of the open file; 0 or the system error.
-    int status(FileStatus& status) const;
+    // The status of the open file.
+    Result<FileStatus> status() const;
 
-    // Up to `size` bytes; 0 at the end of the file, -1 with `error` set when
-    // reading failed. An interrupted read is tried again.
-    std::ptrdiff_t read(std::uint8_t* data, std::size_t size, int& error);
+    // Up to `size` bytes, 0 at the end of the file. An interrupted read is
+    // tried again.
+    Result<std::size_t> read(std::uint8_t* data, std::size_t size);
 
     // From the start of the file again; false when that fails.
     bool rewind() noexcept;
 
-    // Asks the system to say when another program opens the file for
-    // writing while it is read: a read lease on Linux, after which that
-    // program's open waits until this file is closed, so that nothing is
-    // written into the reading. None is granted while another program holds
-    // the file open for writing (InUse: a rewrite may be under way, even one
-    // that is paused), nor for a file of another user or on a file system
-    // without leases (Unavailable). Windows has no such thing: there sources
-    // are opened without sharing them for writing, which a writer's open
-    // meets as a sharing violation, the same as InUse.
-    enum class Lease { Held, InUse, Unavailable };
-    Lease holdReadLease() noexcept;
+    // Keeps other programs from writing into the file while it is read.
+    // Kept: from now on a writer either waits until this file is closed or
+    // is seen by writerCameIn(). InUse: another program holds the file open
+    // for writing already (a rewrite may be under way, even one that is
+    // paused). Unguarded: the system cannot keep writers out here (a file
+    // of another user, a file system that does not tell); the reading then
+    // relies on comparing the status before and after.
+    // Linux does it with a read lease; Windows with the open itself, which
+    // never shares the file for writing.
+    enum class WritersOut { Kept, InUse, Unguarded };
+    WritersOut keepWritersOut() noexcept;
 
-    // True once another program has asked to write the file since the lease
-    // was granted.
-    bool leaseBroken() const noexcept;
+    // True once another program has asked to write the file since
+    // keepWritersOut() kept writers out.
+    bool writerCameIn() const noexcept;
 
-    // 0 or the system error of closing.
-    int close() noexcept { return handle_.close(); }
+    Result<void> close() noexcept { return handle_.close(); }
 
 private:
     NativeHandle handle_;

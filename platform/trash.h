@@ -29,9 +29,8 @@ public:
 };
 
 // Moves the entry at `path` (a link itself, not what it points to) into the
-// trash. On POSIX systems it returns the entry's new path inside the trash's
-// files/ folder, where a name taken in the trash gets a number before its
-// extension ("a.2.jpg"); the Recycle Bin keeps its places to itself ("").
-std::string moveToTrash(const std::string& path);
+// trash. On POSIX systems a name taken in the trash's files/ folder gets a
+// number before its extension there ("a.2.jpg").
+void moveToTrash(const std::string& path);
 
 }  // namespace fotoschlank::platform

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "engine/run_texts.h"
 #include "platform/file_system.h"
 #include "runtime/jpeg_rule.h"
 
@@ -62,11 +63,6 @@ private:
     const RunEngine& engine_;
 };
 
-std::string workingStatus(int done, int items)
-{
-    return "Bin am Arbeiten! (" + std::to_string(done) + "/" + std::to_string(items) + ")";
-}
-
 // An entry that exists and is no folder (a link counts, whatever it leads to).
 bool FileExists(const std::string& path)
 {
@@ -77,7 +73,7 @@ bool FileExists(const std::string& path)
 // Both report failure only through their result, which the clean-up ignores.
 bool DeleteFile(const std::string& path)
 {
-    return platform::removeFile(path);
+    return platform::removeFile(path).ok();
 }
 
 bool RemoveDir(const std::string& path)
@@ -108,7 +104,7 @@ void BatchRun::BuSchreibeJPGinListboxClick()
     Ordner = window_.chosenFolderPath();
     ZielOrdner = targetFolderOf(Ordner);
     if (!engine_.forceDirectories(ZielOrdner) || !engine_.openOutputFolder(ZielOrdner, Ordner)) {
-        window_.showMessage("Es gab ein Problem beim Erstellen des Ordners für die neuen Bilddateien!");
+        window_.showMessage(kOutputFolderProblem);
         return;
     }
     OutputFolderRelease release(engine_.closeOutputFolder);

@@ -6,6 +6,7 @@
 
 #include "engine/atomic_file.h"
 #include "engine/decode_ahead.h"
+#include "engine/run_output_folder.h"
 #include "runtime/force_directories.h"
 
 namespace fotoschlank {
@@ -27,14 +28,9 @@ RunEngine realRunEngine(bool ahead)
     RunEngine engine;
     engine.forceDirectories = &ForceDirectories;
     engine.openOutputFolder = [state](const std::string& ZielOrdner, const std::string& Ordner) {
-        auto& folder = state->folder;
-        folder = OutputFolder::open(ZielOrdner);
-        if (!folder || folder->isSameFolderAs(Ordner)) {
-            folder.reset();
-            return false;
-        }
-        folder->removeAbandonedTemporaries();
-        return true;
+        // The window's message gives no reason.
+        state->folder = openRunOutputFolder(ZielOrdner, Ordner).folder;
+        return state->folder.has_value();
     };
     engine.closeOutputFolder = [state] { state->folder.reset(); };
     engine.shrink = [state](const std::string& Quelle, const std::string& name, const FieldTexts& fields) {

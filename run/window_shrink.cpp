@@ -7,7 +7,7 @@ namespace fotoschlank {
 
 std::int64_t FieldSettings::targetBytes()
 {
-    return std::int64_t{StrToInt(fields_.sizeTargetKb())} * 1000;
+    return bytesOfKb(StrToInt(fields_.sizeTargetKb()));
 }
 
 std::optional<int> FieldSettings::earlyPixelLimit()

@@ -14,44 +14,40 @@ bool isFolder(const std::string& path)
     return platform::entryKind(path, true) == platform::EntryKind::Folder;
 }
 
-bool force(std::string path, int& error)
+platform::Result<void> force(std::string path)
 {
     if (path.empty())
         throw EDirectoryError("Verzeichnis kann nicht erstellt werden");
     if (platform::isPathSeparator(path.back()))
         path.pop_back();
     if (path.size() <= platform::kLongestRoot || isFolder(path))
-        return true;
+        return {};
     const std::string parent = path.substr(0, path.find_last_of(platform::kNameDelimiters) + 1);
     if (parent == path)
-        return true;
-    if (!force(parent, error))
-        return false;
-    error = platform::makeFolder(path);
+        return {};
+    if (auto above = force(parent); !above)
+        return above;
+    const auto made = platform::makeFolder(path);
     // Another job of the same run may have created it a moment ago.
-    if (error == 0 || (error == platform::kErrorAlreadyExists && isFolder(path))) {
-        error = 0;
-        return true;
-    }
-    return false;
+    if (!made && made.error() == platform::kErrorAlreadyExists && isFolder(path))
+        return {};
+    return made;
 }
 
 }  // namespace
 
-bool ForceDirectoriesFor(const std::string& path, int& error)
+platform::Result<void> ForceDirectoriesFor(const std::string& path)
 {
     // A display name of a virtual folder is no path: nothing may be created
     // relative to the working folder.
     if (!platform::isAbsolutePath(path))
         throw EDirectoryError("Verzeichnis kann nicht erstellt werden");
-    error = 0;
-    return force(path, error);
+    return force(path);
 }
 
 bool ForceDirectories(const std::string& path)
 {
-    int error = 0;
-    return ForceDirectoriesFor(path, error);
+    return ForceDirectoriesFor(path).ok();
 }
 
 }  // namespace fotoschlank

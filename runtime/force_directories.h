@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/result.h"
+
 namespace fotoschlank {
 
 // True when the folder exists afterwards (also when it existed before), false
@@ -13,8 +15,8 @@ namespace fotoschlank {
 // the working folder.
 bool ForceDirectories(const std::string& path);
 
-// The same, with the system error of the folder that could not be created
-// in `error` when false (0 otherwise), for messages that give the reason.
-bool ForceDirectoriesFor(const std::string& path, int& error);
+// The same, with the system error of the folder that could not be created,
+// for messages that give the reason.
+platform::Result<void> ForceDirectoriesFor(const std::string& path);
 
 }  // namespace fotoschlank

@@ -22,40 +22,44 @@ EntryKind entryKind(const std::string& path, bool followLinks)
     return S_ISDIR(st.st_mode) ? EntryKind::Folder : EntryKind::Other;
 }
 
-int makeFolder(const std::string& path)
+Result<void> makeFolder(const std::string& path)
 {
     const posix::AtPath at(path);
     if (at.error())
-        return at.error();
-    return ::mkdirat(at.folder(), at.name(), 0777) == 0 ? 0 : errno;
+        return SystemError{at.error()};
+    return resultOf(::mkdirat(at.folder(), at.name(), 0777) == 0 ? 0 : errno);
 }
 
-bool removeFile(const std::string& path)
+Result<void> removeFile(const std::string& path)
 {
     const posix::AtPath at(path);
-    return !at.error() && ::unlinkat(at.folder(), at.name(), 0) == 0;
+    if (at.error())
+        return SystemError{at.error()};
+    return resultOf(::unlinkat(at.folder(), at.name(), 0) == 0 ? 0 : errno);
 }
 
-bool removeEmptyFolder(const std::string& path)
+Result<void> removeEmptyFolder(const std::string& path)
 {
     const posix::AtPath at(path);
-    return !at.error() && ::unlinkat(at.folder(), at.name(), AT_REMOVEDIR) == 0;
+    if (at.error())
+        return SystemError{at.error()};
+    return resultOf(::unlinkat(at.folder(), at.name(), AT_REMOVEDIR) == 0 ? 0 : errno);
 }
 
-int renameWithoutReplacing(const std::string& from, const std::string& to)
+Result<void> renameWithoutReplacing(const std::string& from, const std::string& to)
 {
     if (entryKind(to, false) != EntryKind::Missing)
-        return EEXIST;
+        return SystemError{EEXIST};
     const posix::AtPath source(from);
     const posix::AtPath target(to);
     if (source.error() || target.error())
-        return source.error() ? source.error() : target.error();
+        return SystemError{source.error() ? source.error() : target.error()};
     if (::renameat2(source.folder(), source.name(), target.folder(), target.name(), RENAME_NOREPLACE) == 0)
-        return 0;
+        return {};
     // File systems without RENAME_NOREPLACE: the check above has to do.
     if (errno == EINVAL && ::renameat(source.folder(), source.name(), target.folder(), target.name()) == 0)
-        return 0;
-    return errno;
+        return {};
+    return SystemError{errno};
 }
 
 }  // namespace fotoschlank::platform

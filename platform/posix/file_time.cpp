@@ -7,10 +7,10 @@
 
 namespace fotoschlank::platform {
 
-int setModificationTime(const NativeHandle& file, const FileTime& time)
+Result<void> setModificationTime(const NativeHandle& file, const FileTime& time)
 {
     const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(time.seconds), time.nanoseconds}};
-    return ::futimens(static_cast<int>(file.get()), times) == 0 ? 0 : errno;
+    return resultOf(::futimens(static_cast<int>(file.get()), times) == 0 ? 0 : errno);
 }
 
 }  // namespace fotoschlank::platform

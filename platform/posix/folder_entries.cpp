@@ -20,20 +20,21 @@ struct FolderCloser {
 
 }  // namespace
 
-int listFolder(const std::string& path, std::vector<FolderEntry>& entries)
+Result<std::vector<FolderEntry>> listFolder(const std::string& path)
 {
     const posix::AtPath at(path);
     if (at.error())
-        return at.error();
+        return SystemError{at.error()};
     const int fd = ::openat(at.folder(), at.name(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return errno;
+        return SystemError{errno};
     const std::unique_ptr<DIR, FolderCloser> listing(::fdopendir(fd));
     if (!listing) {
         const int error = errno;
         ::close(fd);
-        return error;
+        return SystemError{error};
     }
+    std::vector<FolderEntry> entries;
     const int folderFd = ::dirfd(listing.get());
     while (const dirent* found = ::readdir(listing.get())) {
         FolderEntry entry;
@@ -53,7 +54,7 @@ int listFolder(const std::string& path, std::vector<FolderEntry>& entries)
         }
         entries.push_back(std::move(entry));
     }
-    return 0;
+    return entries;
 }
 
 }  // namespace fotoschlank::platform

@@ -94,7 +94,7 @@ bool showsUpIn(int folder, const std::string& other)
             kept && !there.error() && ::fstatat(there.folder(), there.name(), &seen, AT_SYMLINK_NOFOLLOW) == 0;
         // Closed first: a FUSE file system keeps an open file that is
         // removed under a hidden name of its own until it is closed.
-        file.close();
+        static_cast<void>(file.close());
         const auto lock = names.lock();
         ::unlinkat(folder, marker.c_str(), 0);
         names.remove({folder, marker});
@@ -106,22 +106,14 @@ bool showsUpIn(int folder, const std::string& other)
 
 }  // namespace
 
-int NativeHandle::close() noexcept
-{
-    const Value fd = release();
-    return fd >= 0 && ::close(static_cast<int>(fd)) != 0 ? errno : 0;
-}
-
-std::optional<OpenFolder> OpenFolder::open(const std::string& path, int& error)
+Result<OpenFolder> OpenFolder::open(const std::string& path)
 {
     const posix::AtPath at(path);
-    error = at.error();
-    if (error)
-        return std::nullopt;
+    if (at.error())
+        return SystemError{at.error()};
     NativeHandle fd(::openat(at.folder(), at.name(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    error = fd.valid() ? 0 : errno;
     if (!fd.valid())
-        return std::nullopt;
+        return SystemError{errno};
     return OpenFolder(path, std::move(fd));
 }
 
@@ -184,7 +176,7 @@ TemporaryFile::~TemporaryFile()
     names.remove({folderFd(folder_), temporaryName_});
 }
 
-int TemporaryFile::create(unsigned permissions)
+Result<void> TemporaryFile::create(unsigned permissions)
 {
     const mode_t mode = permissions & 0777;
     const int folder = folderFd(folder_);
@@ -194,11 +186,11 @@ int TemporaryFile::create(unsigned permissions)
             // Locked before it ever has a name, so no clean-up takes it
             // for abandoned between linking and renaming.
             ::flock(static_cast<int>(handle_.get()), LOCK_EX);
-            return 0;
+            return {};
         }
         // Only a file system without unnamed files falls back to a name.
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOSYS)
-            return errno;
+            return SystemError{errno};
     }
 
     auto& names = Names::instance();
@@ -211,7 +203,7 @@ int TemporaryFile::create(unsigned permissions)
             if (!handle_.valid()) {
                 if (errno == EEXIST)
                     continue;
-                return errno;
+                return SystemError{errno};
             }
             names.add({folder, candidate});
         }
@@ -222,12 +214,12 @@ int TemporaryFile::create(unsigned permissions)
         struct stat st {};
         if (::fstat(fd, &st) == 0 && st.st_nlink > 0) {
             temporaryName_ = candidate;
-            return 0;
+            return {};
         }
         const auto lock = names.lock();
         names.remove({folder, candidate});
     }
-    return EEXIST;
+    return SystemError{EEXIST};
 }
 
 bool TemporaryFile::write(const std::uint8_t* data, std::size_t size)
@@ -269,7 +261,7 @@ TemporaryFile::Failure TemporaryFile::commit()
         names.remove({folder, temporaryName_});
         temporaryName_.clear();
     }
-    handle_.close();  // synced already: closing cannot lose data any more
+    static_cast<void>(handle_.close());  // synced already: closing cannot lose data any more
     // The rename itself survives a power loss only once the folder is synced.
     if (syncFile(folder) != 0 && errno != EINVAL && errno != EROFS)
         return {Step::Write, errno};

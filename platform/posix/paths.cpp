@@ -18,6 +18,16 @@ bool isPathSeparator(char c) noexcept
     return c == '/';
 }
 
+std::string slashSeparated(std::string path)
+{
+    return path;
+}
+
+std::string systemSeparated(std::string path)
+{
+    return path;
+}
+
 bool isAbsolutePath(std::string_view path) noexcept
 {
     return !path.empty() && path.front() == '/';
@@ -44,13 +54,12 @@ std::string expandedPath(const std::string& path)
     return std::string(cwd.data()) + "/" + path;
 }
 
-std::string absolutePath(const std::string& path, int& error)
+Result<std::string> absolutePath(const std::string& path)
 {
     std::error_code failure;
     std::string absolute = std::filesystem::absolute(path, failure).string();
-    error = failure.value();
     if (failure)
-        return {};
+        return SystemError{failure.value()};
     while (absolute.size() > 1 && absolute.back() == '/')
         absolute.pop_back();
     return absolute;

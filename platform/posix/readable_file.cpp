@@ -24,8 +24,9 @@ EntryKind kindOf(mode_t mode)
     return S_ISDIR(mode) ? EntryKind::Folder : EntryKind::Other;
 }
 
-void fill(const struct stat& st, FileStatus& status)
+FileStatus statusFrom(const struct stat& st)
 {
+    FileStatus status;
     status.kind = kindOf(st.st_mode);
     status.size = static_cast<std::uint64_t>(st.st_size);
     status.permissions = st.st_mode & 0777;
@@ -35,6 +36,7 @@ void fill(const struct stat& st, FileStatus& status)
     status.changedNanoseconds = st.st_ctim.tv_nsec;
     status.device = st.st_dev;
     status.fileId = st.st_ino;
+    return status;
 }
 
 // A lease is broken with a signal to its holder, SIGIO unless told
@@ -54,16 +56,15 @@ void ignoreLeaseBreakSignal()
 
 }  // namespace
 
-int statusOf(const std::string& path, FileStatus& status)
+Result<FileStatus> statusOf(const std::string& path)
 {
     const posix::AtPath at(path);
     if (at.error())
-        return at.error();
+        return SystemError{at.error()};
     struct stat st {};
     if (::fstatat(at.folder(), at.name(), &st, 0) != 0)
-        return errno;
-    fill(st, status);
-    return 0;
+        return SystemError{errno};
+    return statusFrom(st);
 }
 
 int refusalOf(EntryKind kind) noexcept
@@ -71,22 +72,21 @@ int refusalOf(EntryKind kind) noexcept
     return kind == EntryKind::Folder ? EISDIR : EACCES;
 }
 
-int ReadableFile::open(const std::string& path)
+Result<void> ReadableFile::open(const std::string& path)
 {
     const posix::AtPath at(path);
     if (at.error())
-        return at.error();
+        return SystemError{at.error()};
     handle_ = NativeHandle(::openat(at.folder(), at.name(), kOpenFlags));
-    return handle_.valid() ? 0 : errno;
+    return resultOf(handle_.valid() ? 0 : errno);
 }
 
-int ReadableFile::status(FileStatus& status) const
+Result<FileStatus> ReadableFile::status() const
 {
     struct stat st {};
     if (::fstat(static_cast<int>(handle_.get()), &st) != 0)
-        return errno;
-    fill(st, status);
-    return 0;
+        return SystemError{errno};
+    return statusFrom(st);
 }
 
 bool ReadableFile::rewind() noexcept
@@ -94,31 +94,32 @@ bool ReadableFile::rewind() noexcept
     return ::lseek(static_cast<int>(handle_.get()), 0, SEEK_SET) == 0;
 }
 
-ReadableFile::Lease ReadableFile::holdReadLease() noexcept
+ReadableFile::WritersOut ReadableFile::keepWritersOut() noexcept
 {
+    // A read lease: a writer's open waits until this file is closed, and
+    // the lease shows that it waits. None is granted for a file of another
+    // user or on a file system without leases.
     ignoreLeaseBreakSignal();
     if (::fcntl(static_cast<int>(handle_.get()), F_SETLEASE, F_RDLCK) == 0)
-        return Lease::Held;
+        return WritersOut::Kept;
     // EAGAIN: open for writing (or mapped writable) somewhere.
-    return errno == EAGAIN ? Lease::InUse : Lease::Unavailable;
+    return errno == EAGAIN ? WritersOut::InUse : WritersOut::Unguarded;
 }
 
-bool ReadableFile::leaseBroken() const noexcept
+bool ReadableFile::writerCameIn() const noexcept
 {
     // While a break is pending the lease reads as what it is to become.
     return ::fcntl(static_cast<int>(handle_.get()), F_GETLEASE) != F_RDLCK;
 }
 
-std::ptrdiff_t ReadableFile::read(std::uint8_t* data, std::size_t size, int& error)
+Result<std::size_t> ReadableFile::read(std::uint8_t* data, std::size_t size)
 {
     for (;;) {
         const ssize_t n = ::read(static_cast<int>(handle_.get()), data, size);
         if (n >= 0)
-            return n;
-        if (errno != EINTR) {
-            error = errno;
-            return -1;
-        }
+            return static_cast<std::size_t>(n);
+        if (errno != EINTR)
+            return SystemError{errno};
     }
 }
 

@@ -206,7 +206,7 @@ bool writeAll(int fd, const std::string& text)
 
 }  // namespace
 
-std::string moveToTrash(const std::string& path)
+void moveToTrash(const std::string& path)
 {
     if (path.empty())
         throw TrashError("Kein Name angegeben");
@@ -256,13 +256,13 @@ std::string moveToTrash(const std::string& path)
             ::unlink(infoPath.c_str());
             continue;
         }
-        if (const int error = renameWithoutReplacing(path, target)) {
+        if (const auto moved = renameWithoutReplacing(path, target); !moved) {
             ::unlink(infoPath.c_str());
-            if (error == EEXIST)
+            if (moved.error() == EEXIST)
                 continue;
-            fail("Der Papierkorb " + trash.folder + " nimmt " + name + " nicht auf", error);
+            fail("Der Papierkorb " + trash.folder + " nimmt " + name + " nicht auf", moved.error());
         }
-        return target;
+        return;
     }
 }
 

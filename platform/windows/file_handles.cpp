@@ -4,14 +4,6 @@
 
 namespace fotoschlank::platform {
 
-int NativeHandle::close() noexcept
-{
-    const Value value = release();
-    if (value == kInvalid)
-        return 0;
-    return ::CloseHandle(reinterpret_cast<HANDLE>(value)) ? 0 : static_cast<int>(::GetLastError());
-}
-
 namespace windows {
 
 NativeHandle openForAttributes(const std::string& path, bool followLinks)

@@ -17,33 +17,45 @@ EntryKind entryKind(const std::string& path, bool followLinks)
     return windows::kindOf(info.FileAttributes, followLinks ? 0 : info.ReparseTag);
 }
 
-int makeFolder(const std::string& path)
+namespace {
+
+Result<void> lastErrorUnless(bool done)
 {
-    return ::CreateDirectoryW(systemPath(path).c_str(), nullptr) ? 0 : static_cast<int>(::GetLastError());
+    return resultOf(done ? 0 : static_cast<int>(::GetLastError()));
 }
 
-bool removeFile(const std::string& path)
+}  // namespace
+
+Result<void> makeFolder(const std::string& path)
+{
+    return lastErrorUnless(::CreateDirectoryW(systemPath(path).c_str(), nullptr));
+}
+
+Result<void> removeFile(const std::string& path)
 {
     // A link to a folder or a junction is removed as a folder, the link itself.
     const DWORD attributes = ::GetFileAttributesW(systemPath(path).c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-        return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) && ::RemoveDirectoryW(systemPath(path).c_str());
-    return ::DeleteFileW(systemPath(path).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            return SystemError{ERROR_ACCESS_DENIED};
+        return lastErrorUnless(::RemoveDirectoryW(systemPath(path).c_str()));
+    }
+    return lastErrorUnless(::DeleteFileW(systemPath(path).c_str()));
 }
 
-bool removeEmptyFolder(const std::string& path)
+Result<void> removeEmptyFolder(const std::string& path)
 {
-    return ::RemoveDirectoryW(systemPath(path).c_str());
+    return lastErrorUnless(::RemoveDirectoryW(systemPath(path).c_str()));
 }
 
-int renameWithoutReplacing(const std::string& from, const std::string& to)
+Result<void> renameWithoutReplacing(const std::string& from, const std::string& to)
 {
     // Without MOVEFILE_REPLACE_EXISTING the system itself refuses a taken
     // name; a change of case only ("a.jpg" to "A.jpg") is allowed.
     if (::MoveFileExW(systemPath(from).c_str(), systemPath(to).c_str(), 0))
-        return 0;
+        return {};
     const DWORD error = ::GetLastError();
-    return error == ERROR_FILE_EXISTS ? ERROR_ALREADY_EXISTS : static_cast<int>(error);
+    return SystemError{error == ERROR_FILE_EXISTS ? ERROR_ALREADY_EXISTS : static_cast<int>(error)};
 }
 
 }  // namespace fotoschlank::platform

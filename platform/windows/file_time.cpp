@@ -4,7 +4,7 @@
 
 namespace fotoschlank::platform {
 
-int setModificationTime(const NativeHandle& file, const FileTime& time)
+Result<void> setModificationTime(const NativeHandle& file, const FileTime& time)
 {
     // FILETIME counts 100-nanosecond steps since 1601-01-01 00:00 UTC.
     constexpr std::int64_t kSecondsFrom1601To1970 = 11644473600;
@@ -14,7 +14,7 @@ int setModificationTime(const NativeHandle& file, const FileTime& time)
     written.dwLowDateTime = static_cast<DWORD>(ticks & 0xFFFFFFFFu);
     written.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
     const auto handle = reinterpret_cast<HANDLE>(file.get());
-    return SetFileTime(handle, nullptr, nullptr, &written) ? 0 : static_cast<int>(GetLastError());
+    return resultOf(SetFileTime(handle, nullptr, nullptr, &written) ? 0 : static_cast<int>(GetLastError()));
 }
 
 }  // namespace fotoschlank::platform

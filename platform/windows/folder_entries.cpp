@@ -20,8 +20,9 @@ std::int64_t milliseconds(const FILETIME& time)
 
 }  // namespace
 
-int listFolder(const std::string& path, std::vector<FolderEntry>& entries)
+Result<std::vector<FolderEntry>> listFolder(const std::string& path)
 {
+    std::vector<FolderEntry> entries;
     std::wstring pattern = windows::systemPath(path);
     if (pattern.back() != L'\\')
         pattern += L'\\';
@@ -32,7 +33,9 @@ int listFolder(const std::string& path, std::vector<FolderEntry>& entries)
                                              FIND_FIRST_EX_LARGE_FETCH);
     if (search == INVALID_HANDLE_VALUE) {
         const DWORD error = ::GetLastError();
-        return error == ERROR_FILE_NOT_FOUND ? 0 : static_cast<int>(error);  // an empty drive root
+        if (error == ERROR_FILE_NOT_FOUND)
+            return entries;  // an empty drive root
+        return SystemError{static_cast<int>(error)};
     }
     do {
         const std::wstring name = found.cFileName;
@@ -46,16 +49,16 @@ int listFolder(const std::string& path, std::vector<FolderEntry>& entries)
         entry.modifiedMilliseconds = milliseconds(found.ftLastWriteTime);
         // A link to a file shows what it leads to, as on other systems; a
         // dangling one keeps its own.
-        FileStatus target;
-        if ((found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && !entry.isFolder &&
-            statusOf(prefix + (prefix.back() == '\\' ? "" : "\\") + entry.name, target) == 0) {
-            entry.size = target.size;
-            entry.modifiedMilliseconds = target.modifiedSeconds * 1000 + target.modifiedNanoseconds / 1000000;
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && !entry.isFolder) {
+            if (const auto target = statusOf(prefix + (prefix.back() == '\\' ? "" : "\\") + entry.name)) {
+                entry.size = target->size;
+                entry.modifiedMilliseconds = target->modifiedSeconds * 1000 + target->modifiedNanoseconds / 1000000;
+            }
         }
         entries.push_back(std::move(entry));
     } while (::FindNextFileW(search, &found));
     ::FindClose(search);
-    return 0;
+    return entries;
 }
 
 }  // namespace fotoschlank::platform

@@ -61,7 +61,7 @@ bool showsUpIn(const OpenFolder& folder, const std::string& other)
 
 }  // namespace
 
-std::optional<OpenFolder> OpenFolder::open(const std::string& path, int& error)
+Result<OpenFolder> OpenFolder::open(const std::string& path)
 {
     // Held without delete sharing for as long as it is open: the folder can
     // then be neither renamed nor removed, so the paths written to lead into
@@ -72,14 +72,10 @@ std::optional<OpenFolder> OpenFolder::open(const std::string& path, int& error)
     BY_HANDLE_FILE_INFORMATION info{};
     if (!handle.valid() || !identify(handleOf(handle), info)) {
         // A missing folder is a missing path, as for a file created in it.
-        error = lastError() == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : lastError();
-        return std::nullopt;
+        return SystemError{lastError() == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : lastError()};
     }
-    if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        error = ERROR_DIRECTORY;
-        return std::nullopt;
-    }
-    error = 0;
+    if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return SystemError{ERROR_DIRECTORY};
     return OpenFolder(path, std::move(handle));
 }
 
@@ -140,7 +136,7 @@ TemporaryFile::~TemporaryFile()
     names.remove(path);
 }
 
-int TemporaryFile::create(unsigned)
+Result<void> TemporaryFile::create(unsigned)
 {
     auto& names = Names::instance();
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -156,13 +152,13 @@ int TemporaryFile::create(unsigned)
             const int error = lastError();
             if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
                 continue;
-            return error;
+            return SystemError{error};
         }
         names.add(path);
         temporaryName_ = candidate;
-        return 0;
+        return {};
     }
-    return ERROR_FILE_EXISTS;
+    return SystemError{ERROR_FILE_EXISTS};
 }
 
 bool TemporaryFile::write(const std::uint8_t* data, std::size_t size)
@@ -205,7 +201,7 @@ TemporaryFile::Failure TemporaryFile::commit()
         names.remove(temporary);
         temporaryName_.clear();
     }
-    handle_.close();
+    static_cast<void>(handle_.close());
     return {};
 }
 

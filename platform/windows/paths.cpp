@@ -1,5 +1,7 @@
 #include "platform/paths.h"
 
+#include <algorithm>
+
 #include <windows.h>
 
 #include "platform/windows/wide_text.h"
@@ -13,6 +15,18 @@ const std::size_t kLongestRoot = 2;  // "C:"
 bool isPathSeparator(char c) noexcept
 {
     return c == '\\' || c == '/';
+}
+
+std::string slashSeparated(std::string path)
+{
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+std::string systemSeparated(std::string path)
+{
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
 }
 
 bool isAbsolutePath(std::string_view path) noexcept
@@ -41,9 +55,8 @@ std::string expandedPath(const std::string& path)
     return windows::utf8From(windows::fullPath(path));
 }
 
-std::string absolutePath(const std::string& path, int& error)
+Result<std::string> absolutePath(const std::string& path)
 {
-    error = 0;
     return windows::utf8From(windows::fullPath(path));
 }
 

@@ -9,11 +9,12 @@ namespace fotoschlank::platform {
 
 namespace {
 
-int statusOfHandle(HANDLE handle, FileStatus& status)
+Result<FileStatus> statusOfHandle(HANDLE handle)
 {
     BY_HANDLE_FILE_INFORMATION info{};
     if (!::GetFileInformationByHandle(handle, &info))
-        return static_cast<int>(::GetLastError());
+        return SystemError{static_cast<int>(::GetLastError())};
+    FileStatus status;
     status.kind = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::Folder : EntryKind::File;
     status.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
     // Windows knows no permission bits; a read-only file reads as r--.
@@ -33,17 +34,17 @@ int statusOfHandle(HANDLE handle, FileStatus& status)
     }
     status.device = info.dwVolumeSerialNumber;
     status.fileId = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
-    return 0;
+    return status;
 }
 
 }  // namespace
 
-int statusOf(const std::string& path, FileStatus& status)
+Result<FileStatus> statusOf(const std::string& path)
 {
     const NativeHandle handle = windows::openForAttributes(path, true);
     if (!handle.valid())
-        return static_cast<int>(::GetLastError());
-    return statusOfHandle(windows::handleOf(handle), status);
+        return SystemError{static_cast<int>(::GetLastError())};
+    return statusOfHandle(windows::handleOf(handle));
 }
 
 int refusalOf(EntryKind) noexcept
@@ -51,18 +52,18 @@ int refusalOf(EntryKind) noexcept
     return ERROR_ACCESS_DENIED;
 }
 
-int ReadableFile::open(const std::string& path)
+Result<void> ReadableFile::open(const std::string& path)
 {
     // Others may read along, nobody may write meanwhile: a file that another
     // program has open for writing is a sharing violation at once.
     handle_ = windows::owned(::CreateFileW(windows::systemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                            OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    return handle_.valid() ? 0 : static_cast<int>(::GetLastError());
+    return resultOf(handle_.valid() ? 0 : static_cast<int>(::GetLastError()));
 }
 
-int ReadableFile::status(FileStatus& status) const
+Result<FileStatus> ReadableFile::status() const
 {
-    return statusOfHandle(windows::handleOf(handle_), status);
+    return statusOfHandle(windows::handleOf(handle_));
 }
 
 bool ReadableFile::rewind() noexcept
@@ -71,29 +72,26 @@ bool ReadableFile::rewind() noexcept
     return ::SetFilePointerEx(windows::handleOf(handle_), start, nullptr, FILE_BEGIN);
 }
 
-ReadableFile::Lease ReadableFile::holdReadLease() noexcept
+ReadableFile::WritersOut ReadableFile::keepWritersOut() noexcept
 {
     // The file was opened without sharing it for writing: from then on no
-    // program can open it to write until it is closed, which is what a read
-    // lease gives elsewhere. One that held it open for writing already made
-    // the open fail with a sharing violation.
-    return Lease::Held;
+    // program can open it to write until it is closed. One that held it
+    // open for writing already made the open fail with a sharing violation.
+    return WritersOut::Kept;
 }
 
-bool ReadableFile::leaseBroken() const noexcept
+bool ReadableFile::writerCameIn() const noexcept
 {
     return false;
 }
 
-std::ptrdiff_t ReadableFile::read(std::uint8_t* data, std::size_t size, int& error)
+Result<std::size_t> ReadableFile::read(std::uint8_t* data, std::size_t size)
 {
     DWORD read = 0;
     const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(size, std::size_t{1} << 30));
-    if (!::ReadFile(windows::handleOf(handle_), data, wanted, &read, nullptr)) {
-        error = static_cast<int>(::GetLastError());
-        return -1;
-    }
-    return static_cast<std::ptrdiff_t>(read);
+    if (!::ReadFile(windows::handleOf(handle_), data, wanted, &read, nullptr))
+        return SystemError{static_cast<int>(::GetLastError())};
+    return std::size_t{read};
 }
 
 }  // namespace fotoschlank::platform

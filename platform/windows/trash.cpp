@@ -26,7 +26,7 @@ std::wstring rootOf(const std::wstring& path)
 
 }  // namespace
 
-std::string moveToTrash(const std::string& path)
+void moveToTrash(const std::string& path)
 {
     if (path.empty())
         throw TrashError("Kein Name angegeben");
@@ -52,7 +52,6 @@ std::string moveToTrash(const std::string& path)
     if (result != 0 || operation.fAnyOperationsAborted || entryKind(path, false) != EntryKind::Missing)
         throw TrashError("Der Papierkorb nimmt " + windows::utf8From(full) + " nicht auf" +
                          (result != 0 ? " (Fehler " + std::to_string(result) + ")" : std::string()));
-    return {};
 }
 
 }  // namespace fotoschlank::platform

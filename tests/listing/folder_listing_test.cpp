@@ -23,9 +23,9 @@ private slots:
     void emptyFolderIsReadable()
     {
         QTemporaryDir dir;
-        bool ok = false;
-        QVERIFY(listFileSystemFolder(dir.path(), &ok).isEmpty());
-        QVERIFY(ok);
+        const auto listed = listFileSystemFolder(dir.path());
+        QVERIFY(listed);
+        QVERIFY(listed->isEmpty());
     }
 
     void unreadable_data()
@@ -40,14 +40,10 @@ private slots:
         QFETCH(QString, relative);
         QTemporaryDir dir;
         QVERIFY(createFile(dir.filePath("datei.jpg")));
-        bool ok = true;
-        int error = 0;
-        QVERIFY(listFileSystemFolder(dir.filePath(relative), &ok, &error).isEmpty());
-        QVERIFY(!ok);
-        QVERIFY(error != 0);                                              // the reason, for messages
-        QVERIFY(listFileSystemFolder(dir.filePath(relative)).isEmpty());  // ok is optional
-        QVERIFY(listFileSystemFolder(QString(), &ok).isEmpty());
-        QVERIFY(!ok);
+        const auto listed = listFileSystemFolder(dir.filePath(relative));
+        QVERIFY(!listed);
+        QVERIFY(listed.error() != 0);  // the reason, for messages
+        QVERIFY(!listFileSystemFolder(QString()));
     }
 
     void sorting_data()

@@ -33,12 +33,13 @@ TEST(ForceDirectories_Create, FalseWhenAFileBlocksTheWay)
     test::writeBytes(dir.file("Komprimiert"), {'x'});
     EXPECT_FALSE(ForceDirectories(dir.file("Komprimiert")));
     // The reason is the system's error of the folder that could not be made.
-    int error = 0;
-    EXPECT_FALSE(ForceDirectoriesFor(dir.file("Komprimiert/unten"), error));
-    EXPECT_EQ(error, platform::kErrorAlreadyExists);
+    const auto blocked = ForceDirectoriesFor(dir.file("Komprimiert/unten"));
+    EXPECT_FALSE(blocked);
+    EXPECT_EQ(blocked.error(), platform::kErrorAlreadyExists);
     EXPECT_FALSE(isFolder(dir.file("Komprimiert")));
-    EXPECT_TRUE(ForceDirectoriesFor(dir.file("frei/Komprimiert"), error));
-    EXPECT_EQ(error, 0);
+    const auto made = ForceDirectoriesFor(dir.file("frei/Komprimiert"));
+    EXPECT_TRUE(made);
+    EXPECT_EQ(made.error(), 0);
 }
 
 TEST(ForceDirectories_Errors, EmptyOrRelativePathThrowsAndCreatesNothing)

@@ -3,6 +3,7 @@
 // in the middle of the screen, and their silence after a close request.
 #include "ui/message_boxes.h"
 
+#include <new>
 #include <stdexcept>
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QObject>
 #include <QTest>
 
+#include "runtime/errors.h"
 #include "tests/support/gui_test_main.h"
 #include "tests/ui/box_answerer.h"
 #include "ui/app_title.h"
@@ -123,7 +125,7 @@ private slots:
     {
         BoxAnswerer answerer({QStringLiteral("OK")});
         bool after = false;
-        guarded([] { throw std::runtime_error("Dateizugriff verweigert"); });
+        guarded([] { throw EInOutError(5, "Dateizugriff verweigert"); });
         after = true;
         QVERIFY(after);
         QCOMPARE(answerer.seen().size(), size_t(1));
@@ -133,6 +135,17 @@ private slots:
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
         QVERIFY(box.centred);
+    }
+
+    // As the command-line tool says it: no English text of the standard library.
+    void guardShowsTheToolsMessage()
+    {
+        BoxAnswerer answerer({QStringLiteral("OK"), QStringLiteral("OK")});
+        guarded([] { throw std::bad_alloc(); });
+        guarded([] { throw std::logic_error("vector::_M_range_check"); });
+        QCOMPARE(answerer.seen().size(), size_t(2));
+        QCOMPARE(answerer.seen()[0].text, QStringLiteral("Systemressourcen erschöpft."));
+        QCOMPARE(answerer.seen()[1].text, QStringLiteral("Interner Fehler."));
     }
 
     // Title bars write the title bold and larger than the text, between a

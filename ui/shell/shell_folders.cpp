@@ -99,7 +99,12 @@ QList<ShellItem> listShellFolder(const QString& path, bool* ok)
             *ok = false;
         return {};
     }
-    QList<ShellItem> items = listFileSystemFolder(folder, ok);
+    const auto listed = listFileSystemFolder(folder);
+    if (ok)
+        *ok = listed.ok();
+    if (!listed)
+        return {};
+    QList<ShellItem> items = *listed;
     if (folder == desktopPath()) {
         items.append(folderItem(homePath(), kHomeName));
         items.append(folderItem(computerName(), computerName(), true));

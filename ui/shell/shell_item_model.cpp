@@ -149,7 +149,7 @@ bool ShellItemModel::rename(int row, const QString& newName)
         return false;
     ShellItem& item = items_[row];
     const QString target = childOf(folder_, newName);
-    if (platform::renameWithoutReplacing(nativePath(item.path), nativePath(target)) != 0)
+    if (!platform::renameWithoutReplacing(nativePath(item.path), nativePath(target)))
         return false;
     item.path = target;
     item.displayName = readableName(newName);

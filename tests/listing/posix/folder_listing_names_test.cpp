@@ -36,9 +36,9 @@ private slots:
         QVERIFY(QDir(dir.path()).mkdir(".cache"));
         QVERIFY(QFile::link(dir.filePath("fehlt"), dir.filePath("verwaist.jpg")));
 
-        bool ok = false;
-        const QList<ShellItem> items = listFileSystemFolder(dir.path(), &ok);
-        QVERIFY(ok);
+        const auto listing = listFileSystemFolder(dir.path());
+        QVERIFY(listing);
+        const QList<ShellItem>& items = *listing;
         QCOMPARE(namesOf(items), (QStringList{"Urlaub.jpg", "Foto.JPG", "verwaist.jpg"}));
         QCOMPARE(items.at(0).path, dir.path() + "/Urlaub.jpg");
         QVERIFY(items.at(0).isFolder);
@@ -65,9 +65,9 @@ private slots:
             }
         }
 
-        bool ok = false;
-        const QList<ShellItem> items = listFileSystemFolder(dir.path(), &ok);
-        QVERIFY(ok);
+        const auto listing = listFileSystemFolder(dir.path());
+        QVERIFY(listing);
+        const QList<ShellItem>& items = *listing;
         QCOMPARE(namesOf(items), (QStringList{"Ordner \ufffd", "caf\ufffd.JPG", "München.jpg", "M\ufffdnchen.jpg"}));
         QStringList nativeNames;
         for (const ShellItem& item : items) {

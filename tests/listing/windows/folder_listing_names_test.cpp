@@ -44,9 +44,9 @@ private slots:
         QVERIFY(setAttributes(dir.filePath("desktop.ini"), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
         QVERIFY(setAttributes(dir.filePath("Verborgen"), FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN));
 
-        bool ok = false;
-        const QList<ShellItem> items = listFileSystemFolder(dir.path(), &ok);
-        QVERIFY(ok);
+        const auto listing = listFileSystemFolder(dir.path());
+        QVERIFY(listing);
+        const QList<ShellItem>& items = *listing;
         QCOMPARE(namesOf(items), (QStringList{"Urlaub.jpg", ".punkt.jpg", "Foto.JPG"}));
         // Qt's spelling with "/"; the program's own with "\".
         QCOMPARE(items.at(0).path, dir.path() + "/Urlaub.jpg");
@@ -67,9 +67,9 @@ private slots:
                                    QStringLiteral("東京.jpg"), QStringLiteral("Urlaub 📷.jpg")};
         for (const QString& name : names)
             QVERIFY(createFile(dir.filePath(name), "abc"));
-        bool ok = false;
-        const QList<ShellItem> items = listFileSystemFolder(dir.path(), &ok);
-        QVERIFY(ok);
+        const auto listing = listFileSystemFolder(dir.path());
+        QVERIFY(listing);
+        const QList<ShellItem>& items = *listing;
         QStringList listed = namesOf(items);
         QStringList expected = names;
         listed.sort();
@@ -83,9 +83,9 @@ private slots:
 
     void driveRootsAreListed()
     {
-        bool ok = false;
-        const QList<ShellItem> items = listFileSystemFolder(QStringLiteral("C:/"), &ok);
-        QVERIFY(ok);
+        const auto listing = listFileSystemFolder(QStringLiteral("C:/"));
+        QVERIFY(listing);
+        const QList<ShellItem>& items = *listing;
         QVERIFY(namesOf(items).contains(QStringLiteral("windows"), Qt::CaseInsensitive));
         for (const ShellItem& item : items)
             QVERIFY2(item.path.startsWith(u"C:/") && !item.path.startsWith(u"C://"), qPrintable(item.path));

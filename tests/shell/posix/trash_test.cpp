@@ -36,6 +36,12 @@ std::string readFile(const fs::path& file)
     return bytes.str();
 }
 
+// An entry stands at `path` (a link counts as itself, whatever it leads to).
+bool inTrash(const fs::path& path)
+{
+    return fs::exists(fs::symlink_status(path));
+}
+
 void writeFile(const fs::path& file, const std::string& bytes)
 {
     fs::create_directories(file.parent_path());
@@ -132,9 +138,9 @@ protected:
 TEST_F(TrashTest, HomeWithoutLocalShareGetsItsTrashCreated)
 {
     const fs::path file = photo("a.jpg");
-    const std::string moved = moveToTrash(file.string());
+    moveToTrash(file.string());
+    const fs::path moved = homeTrash() / "files/a.jpg";
 
-    EXPECT_EQ(moved, (homeTrash() / "files/a.jpg").string());
     EXPECT_FALSE(fs::exists(file));
     EXPECT_EQ(readFile(moved), "JPEG-Bytes");
     const std::string info = readFile(homeTrash() / "info/a.jpg.trashinfo");
@@ -151,12 +157,14 @@ TEST_F(TrashTest, DataHomeFromTheEnvironmentUnlessRelative)
     const fs::path data = root_.path() / "data";
     {
         const ScopedVariable absolute("XDG_DATA_HOME", data.c_str());
-        EXPECT_EQ(moveToTrash(photo("a.jpg").string()), (data / "Trash/files/a.jpg").string());
+        moveToTrash(photo("a.jpg").string());
+        EXPECT_TRUE(inTrash(data / "Trash/files/a.jpg"));
     }
     {
         // A relative $XDG_DATA_HOME is no setting at all, and never means the working folder.
         const ScopedVariable relative("XDG_DATA_HOME", "data");
-        EXPECT_EQ(moveToTrash(photo("b.jpg").string()), (homeTrash() / "files/b.jpg").string());
+        moveToTrash(photo("b.jpg").string());
+        EXPECT_TRUE(inTrash(homeTrash() / "files/b.jpg"));
     }
     expectWorkingFolderEmpty();
 }
@@ -171,14 +179,19 @@ TEST_F(TrashTest, TakenNamesGetANumberAndEachItsOwnInfo)
     writeFile(homeTrash() / "files/a.3.jpg", "verwaist");  // no info file: still taken
     const fs::path noExtension = photo("LIESMICH");
 
-    EXPECT_EQ(moveToTrash(first.string()), (homeTrash() / "files/a.jpg").string());
-    EXPECT_EQ(moveToTrash(second.string()), (homeTrash() / "files/a.2.jpg").string());
-    EXPECT_EQ(moveToTrash(third.string()), (homeTrash() / "files/a.4.jpg").string());
+    moveToTrash(first.string());
+    EXPECT_TRUE(inTrash(homeTrash() / "files/a.jpg"));
+    moveToTrash(second.string());
+    EXPECT_TRUE(inTrash(homeTrash() / "files/a.2.jpg"));
+    moveToTrash(third.string());
+    EXPECT_TRUE(inTrash(homeTrash() / "files/a.4.jpg"));
     writeFile(home() / "Bilder/LIESMICH.txt", "");
     const fs::path again = home() / "Urlaub/LIESMICH";
     writeFile(again, "");
-    EXPECT_EQ(moveToTrash(noExtension.string()), (homeTrash() / "files/LIESMICH").string());
-    EXPECT_EQ(moveToTrash(again.string()), (homeTrash() / "files/LIESMICH.2").string());
+    moveToTrash(noExtension.string());
+    EXPECT_TRUE(inTrash(homeTrash() / "files/LIESMICH"));
+    moveToTrash(again.string());
+    EXPECT_TRUE(inTrash(homeTrash() / "files/LIESMICH.2"));
 
     EXPECT_EQ(readFile(homeTrash() / "files/a.jpg"), "erste");
     EXPECT_EQ(readFile(homeTrash() / "files/a.2.jpg"), "zweite");
@@ -199,8 +212,8 @@ TEST_F(TrashTest, PathIsUrlEncodedByteForByte)
     for (const Case& c : {Case{"Mein Foto ä%#.jpg", "Mein%20Foto%20%C3%A4%25%23.jpg"},
                           Case{"M\xfcnchen.jpg", "M%FCnchen.jpg"}, Case{"a~b_c-d.e", "a~b_c-d.e"}}) {
         const fs::path file = photo(c.name);
-        const fs::path moved = moveToTrash(file.string());
-        EXPECT_EQ(moved.filename().string(), c.name);
+        moveToTrash(file.string());
+        EXPECT_TRUE(inTrash(homeTrash() / "files" / c.name));
         const std::string info = readFile(homeTrash() / "info" / (c.name + ".trashinfo"));
         EXPECT_NE(info.find("\nPath=" + home().string() + "/Bilder/" + c.encoded + "\n"), std::string::npos) << info;
     }
@@ -213,7 +226,8 @@ TEST_F(TrashTest, FoldersAndLinksMoveThemselves)
     const fs::path link = home() / "Bilder/verweis.jpg";
     fs::create_symlink(target, link);
 
-    EXPECT_EQ(moveToTrash((home() / "Bilder/Urlaub").string()), (homeTrash() / "files/Urlaub").string());
+    moveToTrash((home() / "Bilder/Urlaub").string());
+    EXPECT_TRUE(inTrash(homeTrash() / "files/Urlaub"));
     EXPECT_EQ(readFile(homeTrash() / "files/Urlaub/x.jpg"), "x");
     moveToTrash(link.string());
     EXPECT_TRUE(fs::is_symlink(homeTrash() / "files/verweis.jpg"));

@@ -1,0 +1,28 @@
+#include "engine/run_output_folder.h"
+
+#include <utility>
+
+#include "runtime/force_directories.h"
+#include "runtime/system_errors.h"
+
+namespace fotoschlank {
+
+RunOutputFolder openRunOutputFolder(const std::string& targetFolder, const std::string& sourceFolder)
+{
+    auto opened = OutputFolder::open(targetFolder);
+    if (!opened)
+        return {std::nullopt, systemErrorText(opened.error())};
+    if (opened->isSameFolderAs(sourceFolder))
+        return {std::nullopt, "\"Komprimiert\" ist der Quellordner selbst"};
+    opened->removeAbandonedTemporaries();
+    return {std::move(*opened), {}};
+}
+
+RunOutputFolder createRunOutputFolder(const std::string& targetFolder, const std::string& sourceFolder)
+{
+    if (const auto created = ForceDirectoriesFor(targetFolder); !created)
+        return {std::nullopt, systemErrorText(created.error())};
+    return openRunOutputFolder(targetFolder, sourceFolder);
+}
+
+}  // namespace fotoschlank
