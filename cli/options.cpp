@@ -145,8 +145,9 @@ Ausgabe trägt kein Profil. Die Quelldateien werden nur gelesen.
               datum     nur Aufnahmedatum und -zeit (mit Zeitzone und
                         Sekundenbruchteilen), Kamerahersteller und -modell,
                         Objektiv, Fotograf und Copyright
-              ohne-gps  alle Exif-Daten außer GPS (Aufnahmeort),
-                        Herstellerdaten (MakerNote) und Vorschaubild; XMP
+              ohne-gps  die üblichen Exif-Angaben zu Bild und Aufnahme;
+                        GPS (Aufnahmeort), Herstellerdaten (MakerNote),
+                        Vorschaubild, freie Texte, unbekannte Einträge, XMP
                         und IPTC entfallen
               Bei datum und ohne-gps trägt eine neu kodierte Datei keine
               Ausrichtung (ihre Pixel stehen schon aufrecht), die Bildgröße im
