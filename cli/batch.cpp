@@ -10,7 +10,6 @@
 
 #include "cli/job_runner.h"
 #include "engine/atomic_file.h"
-#include "engine/jpeg_header.h"
 #include "listing/view_order.h"
 #include "platform/console.h"
 #include "platform/paths.h"
@@ -61,9 +60,8 @@ void finishOne(FileOutcome& outcome, const OutputFolder& folder, const std::stri
     guarded(outcome, [&] {
         if (DeferredCommits* commits = folder.deferredCommits())
             commits->waitFor(name);
-        // A copy says nothing about its picture: its header does, cheaply.
         if (!outcome.result->reencoded)
-            outcome.copiedFrame = readJpegFrameSize(folder.path() + platform::kPathSeparator + name);
+            outcome.copiedFrame = outcome.result->copiedFrame;
     });
 }
 
