@@ -133,6 +133,12 @@ und mit fallender Qualität neu kodiert, bis sie kleiner als die Zielgröße ist
 Fotos mit einem eingebetteten Farbprofil eines anderen Farbraums als sRGB
 (Adobe RGB, ProPhoto RGB, Display P3, CMYK) werden nach sRGB umgerechnet; die
 Ausgabe trägt kein Profil. Die Quelldateien werden nur gelesen.
+Eine Quelle, die ein anderes Programm gerade schreibt, scheitert, statt halb
+alt, halb neu kopiert zu werden. Ausnahme unter Linux: Eine Datei eines anderen
+Benutzers oder auf einem FUSE-Dateisystem, die ihr Besitzer an Ort und Stelle
+neu schreibt und dabei länger als zwei Sekunden innehält (eine vor weniger als
+zwei Sekunden geschriebene wird nach einer solchen Pause ein zweites Mal
+gelesen).
 
   --pixel N   größte Breite und Höhe in Pixeln (Vorgabe 1024); unter 1
               scheitert jede Datei, die neu kodiert würde

@@ -64,7 +64,7 @@ public:
     // written into the reading. None is granted while another program holds
     // the file open for writing (InUse: a rewrite may be under way, even one
     // that is paused), nor for a file of another user or on a file system
-    // without leases (Unavailable). Windows has no such thing: there sources
+    // without leases or whose leases see no writers (FUSE) (Unavailable). Windows has no such thing: there sources
     // are opened without sharing them for writing, which a writer's open
     // meets as a sharing violation, the same as InUse.
     enum class Lease { Held, InUse, Unavailable };

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include "platform/posix/at_path.h"
@@ -97,10 +98,17 @@ bool ReadableFile::rewind() noexcept
 ReadableFile::Lease ReadableFile::holdReadLease() noexcept
 {
     ignoreLeaseBreakSignal();
-    if (::fcntl(static_cast<int>(handle_.get()), F_SETLEASE, F_RDLCK) == 0)
-        return Lease::Held;
-    // EAGAIN: open for writing (or mapped writable) somewhere.
-    return errno == EAGAIN ? Lease::InUse : Lease::Unavailable;
+    if (::fcntl(static_cast<int>(handle_.get()), F_SETLEASE, F_RDLCK) != 0)
+        return errno == EAGAIN ? Lease::InUse : Lease::Unavailable;  // EAGAIN: open for writing somewhere
+    // On a FUSE file system the lease is on the mount's own file, which sees
+    // no writer of the file behind it: it guards nothing there.
+    constexpr decltype(statfs::f_type) kFuseMagic = 0x65735546;
+    struct statfs fs {};
+    if (::fstatfs(static_cast<int>(handle_.get()), &fs) == 0 && fs.f_type == kFuseMagic) {
+        ::fcntl(static_cast<int>(handle_.get()), F_SETLEASE, F_UNLCK);
+        return Lease::Unavailable;
+    }
+    return Lease::Held;
 }
 
 bool ReadableFile::leaseBroken() const noexcept
