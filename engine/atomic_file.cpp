@@ -151,7 +151,9 @@ void DeferredCommits::putInPlace()
         pending->file.reset();  // a file that could not be put in place is removed now
         {
             const std::lock_guard lock(mutex_);
-            done_[pending->name] = failure;
+            // Moved: the exception is then released only under the lock or
+            // by the thread that waits for it, never by this one meanwhile.
+            done_[pending->name] = std::move(failure);
             if (--handedOver_[pending->name] == 0)
                 handedOver_.erase(pending->name);
         }
