@@ -62,9 +62,8 @@ void finishOne(FileOutcome& outcome, const OutputFolder& folder, const std::stri
     guarded(outcome, [&] {
         if (DeferredCommits* commits = folder.deferredCommits())
             commits->waitFor(outputNameOf(listedName));
-        // A copy says nothing about its picture: its header does, cheaply.
         if (!outcome.result->reencoded)
-            outcome.copiedFrame = readJpegFrameSize(outputPathOf(folder.path(), listedName));
+            outcome.copiedFrame = outcome.result->copiedFrame;
     });
 }
 

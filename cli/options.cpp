@@ -133,6 +133,12 @@ und mit fallender Qualität neu kodiert, bis sie kleiner als die Zielgröße ist
 Fotos mit einem eingebetteten Farbprofil eines anderen Farbraums als sRGB
 (Adobe RGB, ProPhoto RGB, Display P3, CMYK) werden nach sRGB umgerechnet; die
 Ausgabe trägt kein Profil. Die Quelldateien werden nur gelesen.
+Eine Quelle, die ein anderes Programm gerade schreibt, scheitert, statt halb
+alt, halb neu kopiert zu werden. Ausnahme unter Linux: Eine Datei eines anderen
+Benutzers oder auf einem FUSE-Dateisystem, die ihr Besitzer an Ort und Stelle
+neu schreibt und dabei länger als zwei Sekunden innehält (eine vor weniger als
+zwei Sekunden geschriebene wird nach einer solchen Pause ein zweites Mal
+gelesen).
 
   --pixel N   größte Breite und Höhe in Pixeln (Vorgabe 1024); unter 1
               scheitert jede Datei, die neu kodiert würde
@@ -145,8 +151,9 @@ Ausgabe trägt kein Profil. Die Quelldateien werden nur gelesen.
               datum     nur Aufnahmedatum und -zeit (mit Zeitzone und
                         Sekundenbruchteilen), Kamerahersteller und -modell,
                         Objektiv, Fotograf und Copyright
-              ohne-gps  alle Exif-Daten außer GPS (Aufnahmeort),
-                        Herstellerdaten (MakerNote) und Vorschaubild; XMP
+              ohne-gps  die üblichen Exif-Angaben zu Bild und Aufnahme;
+                        GPS (Aufnahmeort), Herstellerdaten (MakerNote),
+                        Vorschaubild, freie Texte, unbekannte Einträge, XMP
                         und IPTC entfallen
               Bei datum und ohne-gps trägt eine neu kodierte Datei keine
               Ausrichtung (ihre Pixel stehen schon aufrecht), die Bildgröße im

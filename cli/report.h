@@ -16,7 +16,7 @@ namespace fotoschlank::cli {
 // The result of one file: the engine's result, or the message of its failure.
 struct FileOutcome {
     std::optional<ShrinkResult> result;
-    std::optional<PictureSize> copiedFrame;  // frame size read from a copied JPEG
+    std::optional<PictureSize> copiedFrame;  // a copy's frame size, read from the bytes written
     std::string error;
 
     bool failed() const { return !result; }

@@ -150,7 +150,9 @@ void DeferredCommits::putInPlace()
         pending->file.reset();  // a file that could not be put in place is removed now
         {
             const std::lock_guard lock(mutex_);
-            done_[pending->name] = failure;
+            // Moved: the exception is then released only under the lock or
+            // by the thread that waits for it, never by this one meanwhile.
+            done_[pending->name] = std::move(failure);
             if (--handedOver_[pending->name] == 0)
                 handedOver_.erase(pending->name);
         }
@@ -199,7 +201,8 @@ void writeFileAtomically(const std::string& target, const std::uint8_t* data, st
 
 namespace {
 
-std::uint64_t copyInto(SourceFile& input, const OutputFolder& folder, const std::string& name)
+std::uint64_t copyInto(SourceFile& input, const OutputFolder& folder, const std::string& name,
+                       FrameSizeScanner* frame = nullptr)
 {
     OutputFile file(folder, name, input.permissions());
     std::vector<std::uint8_t> buffer(1 << 20);
@@ -207,6 +210,8 @@ std::uint64_t copyInto(SourceFile& input, const OutputFolder& folder, const std:
     while (const std::size_t n = input.read(buffer.data(), buffer.size())) {
         file.write(buffer.data(), n);
         copied += n;
+        if (frame)
+            frame->feed(std::span(buffer.data(), n));
     }
     file.setModified(input.modified());
     file.commit();
@@ -215,10 +220,11 @@ std::uint64_t copyInto(SourceFile& input, const OutputFolder& folder, const std:
 
 }  // namespace
 
-std::uint64_t copyFileAtomically(const std::string& source, const OutputFolder& folder, const std::string& name)
+std::uint64_t copyFileAtomically(const std::string& source, const OutputFolder& folder, const std::string& name,
+                                 FrameSizeScanner* frame)
 {
     SourceFile input(source, SourceFile::Purpose::Copy);
-    return copyInto(input, folder, name);
+    return copyInto(input, folder, name, frame);
 }
 
 std::uint64_t copyFileAtomically(const std::string& source, const std::string& target)

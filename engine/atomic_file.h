@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/file_time.h"
+#include "engine/jpeg_header.h"
 #include "platform/output_folder.h"
 #include "platform/result.h"
 
@@ -125,8 +126,10 @@ void writeFileAtomically(const std::string& target, const std::uint8_t* data, st
 // A byte copy of `source` at `name` in `folder`, written the same way and with
 // the source's permission bits and modification time. Besides the errors above, a source that
 // cannot be read throws the EFOpenError of SourceFile (no regular file,
-// changed while copied). Returns the number of bytes copied.
-std::uint64_t copyFileAtomically(const std::string& source, const OutputFolder& folder, const std::string& name);
+// changed while copied). Returns the number of bytes copied. The bytes written
+// pass through `frame` when one is given.
+std::uint64_t copyFileAtomically(const std::string& source, const OutputFolder& folder, const std::string& name,
+                                 FrameSizeScanner* frame = nullptr);
 std::uint64_t copyFileAtomically(const std::string& source, const std::string& target);
 
 }  // namespace fotoschlank

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <optional>
 
+#include "engine/exif_allow_list.h"
 #include "engine/exif_tiff.h"
 
 namespace fotoschlank {
@@ -27,26 +28,12 @@ constexpr std::uint16_t kOffsetTimeOriginal = 0x9011;
 constexpr std::uint16_t kOffsetTimeDigitized = 0x9012;
 constexpr std::uint16_t kSubSecTimeOriginal = 0x9291;
 constexpr std::uint16_t kSubSecTimeDigitized = 0x9292;
-constexpr std::uint16_t kMakerNote = 0x927C;
 constexpr std::uint16_t kColorSpace = 0xA001;
 constexpr std::uint16_t kPixelXDimension = 0xA002;
 constexpr std::uint16_t kPixelYDimension = 0xA003;
 constexpr std::uint16_t kLensModel = 0xA434;
 constexpr std::uint16_t kGamma = 0xA500;
 }  // namespace tag
-
-// Tags that WithoutLocation never passes on: image data and thumbnails that
-// point into the source's bytes, blocks of other metadata formats (XMP, IPTC,
-// Photoshop's resources, which may hold a location), an ICC profile, and
-// padding and maker-note offsets that mean nothing in a new structure.
-constexpr std::uint16_t kNeverPassedOn[] = {
-    0x0111,          0x0117, 0x0144, 0x0145, 0x014A,  // strips, tiles, sub-images
-    0x0201,          0x0202,                          // JPEG thumbnail
-    0x02BC,          0x83BB, 0x8649, 0x8773,          // XMP, IPTC, Photoshop, ICC
-    0xC634,                                           // DNG private data (a maker note copy)
-    0xEA1C,          0xEA1D,                          // padding, offset schema
-    tag::kMakerNote,
-};
 
 constexpr std::uint16_t kDateAndCameraIfd0[] = {tag::kMake, tag::kModel, tag::kArtist, tag::kCopyright};
 constexpr std::uint16_t kDateAndCameraExif[] = {
@@ -75,8 +62,6 @@ TiffDirectory onlyTags(const TiffDirectory& directory, std::span<const std::uint
 
 ExifDirectories withoutLocation(ExifDirectories d, const ExifTarget& target)
 {
-    for (TiffDirectory* directory : {&d.ifd0, &d.exif})
-        std::erase_if(*directory, [](const TiffEntry& e) { return contains(kNeverPassedOn, e.tag); });
     if (target.reencoded)
         removeTags(d.ifd0, {tag::kOrientation});
     if (target.coloursConverted) {
@@ -129,20 +114,21 @@ ExifForOutput exifForOutput(std::span<const std::uint8_t> sourceTiff, MetadataMo
     ExifForOutput result;
     if (mode == MetadataMode::None || sourceTiff.empty())
         return result;
-    const std::optional<ExifDirectories> source = readExifDirectories(sourceTiff);
-    if (!source) {
+    const std::optional<ExifDirectories> read = readExifDirectories(sourceTiff);
+    if (!read) {
         result.unreadable = true;
         return result;
     }
+    const ExifDirectories source = onlyAllowedTags(*read);
     ExifDirectories out;
     if (mode == MetadataMode::DateAndCamera) {
-        if (!hasDateOrCamera(*source))
+        if (!hasDateOrCamera(source))
             return result;
-        out = dateAndCamera(*source, target);
+        out = dateAndCamera(source, target);
     } else {
-        out = withoutLocation(*source, target);
+        out = withoutLocation(source, target);
     }
-    describeOutput(out, target, *source);
+    describeOutput(out, target, source);
     const std::optional<std::vector<std::uint8_t>> tiff = writeExifDirectories(out);
     if (!tiff) {
         result.unreadable = true;

@@ -14,7 +14,7 @@ namespace fotoschlank {
 enum class MetadataMode {
     None,             // no Exif at all
     DateAndCamera,    // only the dates and times, camera, lens, artist and copyright
-    WithoutLocation,  // the source's Exif without GPS, maker note and thumbnail
+    WithoutLocation,  // the source's plain Exif tags: no GPS, maker note, thumbnail or free text
 };
 
 // What the output is.
@@ -30,14 +30,14 @@ struct ExifForOutput {
 };
 
 // The Exif of an output made from a source with Exif `sourceTiff` (the bytes
-// after "Exif\0\0"; empty for none). Either way PixelXDimension and
-// PixelYDimension give the written size. A re-encoded output is upright and
-// has no orientation tag; a copy keeps the source's, its pixels being the
-// source's. Converted colours are declared sRGB, and the interoperability
-// directory, which may name another colour space, is left out.
-// WithoutLocation also drops the XMP, IPTC and Photoshop blocks some cameras
-// put into IFD0, and every tag that points into the source's bytes.
-// DateAndCamera gives no Exif at all when the source has none of its tags.
+// after "Exif\0\0"; empty for none). Only the tags of the allow-list pass
+// (engine/exif_allow_list.h); the writer makes the only pointers the output
+// has. Either way PixelXDimension and PixelYDimension give the written size.
+// A re-encoded output is upright and has no orientation tag; a copy keeps the
+// source's, its pixels being the source's. Converted colours are declared
+// sRGB, and the interoperability directory, which may name another colour
+// space, is left out. DateAndCamera gives no Exif at all when the source has
+// none of its tags.
 ExifForOutput exifForOutput(std::span<const std::uint8_t> sourceTiff, MetadataMode mode, const ExifTarget& target);
 
 }  // namespace fotoschlank

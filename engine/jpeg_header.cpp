@@ -1,6 +1,6 @@
 #include "engine/jpeg_header.h"
 
-#include <cstdint>
+#include <algorithm>
 
 #include "platform/readable_file.h"
 
@@ -8,84 +8,98 @@ namespace fotoschlank {
 
 namespace {
 
-constexpr int kEnd = -1;
-
-// The bytes of an open file one at a time, through a buffer; kEnd at the end
-// of the file and after a failed read.
-class ByteReader {
-public:
-    explicit ByteReader(platform::ReadableFile& file) : file_(file) {}
-
-    int get()
-    {
-        if (next_ == filled_) {
-            const auto n = file_.read(buffer_, sizeof buffer_);
-            if (!n || *n == 0)
-                return kEnd;
-            next_ = 0;
-            filled_ = *n;
-        }
-        return buffer_[next_++];
-    }
-
-    bool skip(long count)
-    {
-        for (; count > 0; --count) {
-            if (get() == kEnd)
-                return false;
-        }
-        return true;
-    }
-
-private:
-    platform::ReadableFile& file_;
-    std::uint8_t buffer_[4096];
-    std::size_t next_ = 0;
-    std::size_t filled_ = 0;
-};
+bool isFrameHeader(std::uint8_t m)
+{
+    return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+}
 
 }  // namespace
+
+void FrameSizeScanner::feed(std::span<const std::uint8_t> bytes)
+{
+    for (std::size_t i = 0; i < bytes.size() && !finished(); ++i) {
+        const std::uint8_t b = bytes[i];
+        switch (state_) {
+        case State::Soi0:
+            state_ = b == 0xFF ? State::Soi1 : State::None;
+            break;
+        case State::Soi1:
+            state_ = b == 0xD8 ? State::BetweenSegments : State::None;
+            break;
+        case State::BetweenSegments:  // stray bytes between segments
+            if (b == 0xFF)
+                state_ = State::Marker;
+            break;
+        case State::Marker:
+            if (b == 0xFF)  // fill bytes
+                break;
+            if (b == 0xD9 || b == 0xDA)
+                state_ = State::None;
+            else if (b == 0x01 || (b >= 0xD0 && b <= 0xD7))
+                state_ = State::BetweenSegments;  // no length field
+            else {
+                frameMarker_ = isFrameHeader(b);
+                state_ = State::Length0;
+            }
+            break;
+        case State::Length0:
+            lengthHigh_ = b;
+            state_ = State::Length1;
+            break;
+        case State::Length1: {
+            const std::uint32_t length = lengthHigh_ << 8 | b;
+            if (length < 2 || (frameMarker_ && length < 7)) {
+                state_ = State::None;
+            } else if (frameMarker_) {
+                have_ = 0;
+                state_ = State::Frame;
+            } else {
+                remaining_ = length - 2;
+                state_ = remaining_ == 0 ? State::BetweenSegments : State::Skip;
+            }
+            break;
+        }
+        case State::Skip: {
+            const std::size_t n = std::min<std::size_t>(remaining_, bytes.size() - i);
+            remaining_ -= static_cast<std::uint32_t>(n);
+            i += n - 1;
+            if (remaining_ == 0)
+                state_ = State::BetweenSegments;
+            break;
+        }
+        case State::Frame:
+            frame_[have_++] = b;
+            if (have_ == 5)
+                state_ = State::Found;
+            break;
+        case State::Found:
+        case State::None:
+            break;
+        }
+    }
+}
+
+std::optional<PictureSize> FrameSizeScanner::size() const
+{
+    if (state_ != State::Found)
+        return std::nullopt;
+    return PictureSize{frame_[3] << 8 | frame_[4], frame_[1] << 8 | frame_[2]};
+}
 
 std::optional<PictureSize> readJpegFrameSize(const std::string& path)
 {
     platform::ReadableFile file;
     if (!file.open(path))
         return std::nullopt;
-    ByteReader reader(file);
-    if (reader.get() != 0xFF || reader.get() != 0xD8)
-        return std::nullopt;
-    for (;;) {
-        int c = reader.get();
-        while (c != kEnd && c != 0xFF)  // stray bytes between segments
-            c = reader.get();
-        while (c == 0xFF)  // fill bytes
-            c = reader.get();
-        if (c == kEnd || c == 0xD9 || c == 0xDA)
-            return std::nullopt;
-        const int marker = c;
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
-            continue;  // no length field
-        const int hi = reader.get(), lo = reader.get();
-        if (hi == kEnd || lo == kEnd)
-            return std::nullopt;
-        const long length = (long(hi) << 8 | lo) - 2;
-        if (length < 0)
-            return std::nullopt;
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (!frame) {
-            if (!reader.skip(length))
-                return std::nullopt;
-            continue;
-        }
-        if (length < 5)
-            return std::nullopt;
-        int sof[5];
-        for (int& b : sof)
-            b = reader.get();
-        if (sof[4] == kEnd)  // the end stays the end
-            return std::nullopt;
-        return PictureSize{sof[3] << 8 | sof[4], sof[1] << 8 | sof[2]};
+    FrameSizeScanner scanner;
+    std::uint8_t buffer[4096];
+    while (!scanner.finished()) {
+        const auto n = file.read(buffer, sizeof buffer);
+        if (!n || *n == 0)
+            break;
+        scanner.feed(std::span(buffer, *n));
     }
+    return scanner.size();
 }
 
 }  // namespace fotoschlank

@@ -12,12 +12,16 @@ namespace {
 constexpr std::uint8_t kSoi = 0xD8;
 constexpr std::uint8_t kEoi = 0xD9;
 constexpr std::uint8_t kSos = 0xDA;
+constexpr std::uint8_t kDqt = 0xDB;
+constexpr std::uint8_t kDht = 0xC4;
+constexpr std::uint8_t kDac = 0xCC;
+constexpr std::uint8_t kDnl = 0xDC;
+constexpr std::uint8_t kDri = 0xDD;
+constexpr std::uint8_t kAdobeBytes = 12;  // "Adobe", version, two flag words, colour transform
 constexpr std::uint8_t kApp0 = 0xE0;
 constexpr std::uint8_t kApp1 = 0xE1;
 constexpr std::uint8_t kApp2 = 0xE2;
 constexpr std::uint8_t kApp14 = 0xEE;
-constexpr std::uint8_t kApp15 = 0xEF;
-constexpr std::uint8_t kCom = 0xFE;
 constexpr int kNotAJpeg = 53;  // libjpeg's JERR_NO_SOI
 
 bool isRestart(std::uint8_t m)
@@ -121,15 +125,54 @@ void appendSegment(std::vector<std::uint8_t>& out, std::uint8_t marker, std::spa
     out.insert(out.end(), data.begin(), data.end());
 }
 
-// Whether a segment that is not the Exif is kept: the markers of the
-// picture itself and those that say how to read its colours.
-bool keeps(std::uint8_t marker, std::span<const std::uint8_t> data)
+// Whether the tables of a DQT or DHT segment fill its data exactly.
+bool tablesFill(std::uint8_t marker, std::span<const std::uint8_t> data)
 {
-    if (marker == kApp2)
+    std::size_t at = 0;
+    while (at < data.size()) {
+        std::size_t table = 0;
+        if (marker == kDqt) {
+            table = 1 + ((data[at] >> 4) != 0 ? 128 : 64);
+        } else {
+            if (data.size() - at < 17)
+                return false;
+            table = 17;
+            for (std::size_t i = 1; i <= 16; ++i)
+                table += data[at + i];
+        }
+        if (table > data.size() - at)
+            return false;
+        at += table;
+    }
+    return !data.empty();
+}
+
+// Whether a segment other than JFIF, Exif and Adobe's is passed on: only
+// what the picture needs, each of the length its contents give it, and the
+// ICC profile. Anything else, or longer than it needs, could carry bytes
+// of its own.
+bool keeps(const Segment& s, std::span<const std::uint8_t> data, std::span<const std::uint8_t> bytes)
+{
+    const std::uint8_t m = s.marker;
+    if (m == kEoi)
+        return true;
+    if (m == kApp2)
         return startsWith(data, "ICC_PROFILE\0", 12);
-    if (marker == kApp14)
-        return startsWith(data, "Adobe", 5);
-    return !(marker >= kApp0 && marker <= kApp15) && marker != kCom && marker != kSoi;
+    if (isFrameHeader(m))
+        return data.size() >= 6 && data.size() == 6 + 3 * std::size_t(data[5]);
+    if (m == kDqt || m == kDht)
+        return tablesFill(m, data);
+    if (m == kDac)
+        return !data.empty() && data.size() % 2 == 0;
+    if (m == kDri || m == kDnl)
+        return data.size() == 2;
+    if (m == kSos) {
+        if (bytes.size() < 5)
+            return false;
+        const std::size_t length = std::size_t(bytes[2]) << 8 | bytes[3];
+        return length == 6 + 2 * std::size_t(bytes[4]);
+    }
+    return false;
 }
 
 }  // namespace
@@ -169,9 +212,14 @@ std::vector<std::uint8_t> withReplacedMetadata(std::span<const std::uint8_t> jpe
 
     SegmentWalker walker(jpeg);
     while (const auto s = walker.next()) {
-        if (!keeps(s->marker, walker.dataOf(*s)))
-            continue;
+        const auto data = walker.dataOf(*s);
         const auto bytes = walker.bytesOf(*s);
+        if (s->marker == kApp14 && startsWith(data, "Adobe", 5) && data.size() >= kAdobeBytes) {
+            appendSegment(out, kApp14, data.first(kAdobeBytes));
+            continue;
+        }
+        if (!keeps(*s, data, bytes))
+            continue;
         out.insert(out.end(), bytes.begin(), bytes.end());
         if (s->marker == kEoi)
             break;

@@ -1,10 +1,12 @@
 // A JPEG file copied with its metadata replaced: the markers that make the
-// picture (tables, frame, scans with their entropy-coded data, restart
-// intervals) byte for byte, the JFIF header without its thumbnail, the ICC
-// profile and Adobe's colour transform marker, and the given Exif in place of
-// the source's. Every other APPn segment (XMP, IPTC, multi-picture indexes,
-// maker blocks), comments and whatever follows the end of the picture (the
-// further pictures of a multi-picture file) are left out.
+// picture (frame, tables, restart interval, scans with their entropy-coded
+// data, a DNL) byte for byte, each only when it has the length its contents
+// give it; the JFIF header without its thumbnail, the ICC profile, Adobe's
+// colour transform marker cut to its standard length, and the given Exif in
+// place of the source's. Everything else (other APPn segments such as XMP,
+// IPTC, multi-picture indexes and maker blocks, comments, markers this
+// program does not know, segments longer than they need to be, and whatever
+// follows the end of the picture) is left out.
 #pragma once
 
 #include <cstdint>

@@ -71,10 +71,14 @@ std::int64_t measureSource(const std::string& source)
     return static_cast<std::int64_t>(measureSourceFile(source));
 }
 
-std::uint64_t copySource(const std::string& source, const OutputFolder& folder, const std::string& name)
+SavedCopy copySource(const std::string& source, const OutputFolder& folder, const std::string& name)
 {
     try {
-        return copyFileAtomically(source, folder, name);
+        FrameSizeScanner frame;
+        SavedCopy copy;
+        copy.bytes = copyFileAtomically(source, folder, name, &frame);
+        copy.frame = frame.size();
+        return copy;
     } catch (const Error& e) {
         throw ECopyError(e.what());
     }
@@ -100,6 +104,9 @@ SavedCopy copyWithMetadata(const std::string& source, const OutputFolder& folder
         }
         writeFileAtomically(folder, name, bytes.data(), bytes.size(), read.permissions, read.modified);
         copy.bytes = bytes.size();
+        FrameSizeScanner frame;
+        frame.feed(bytes);
+        copy.frame = frame.size();
         return copy;
     } catch (const Error& e) {
         throw ECopyError(e.what());
@@ -152,16 +159,11 @@ SavedEncoding saveWithinTarget(const UprightPicture& upright, std::int64_t targe
     return saved;
 }
 
-ShrinkResult copiedResult(std::uint64_t bytes)
-{
-    ShrinkResult result;
-    result.bytes = bytes;
-    return result;
-}
-
 ShrinkResult copiedResult(const SavedCopy& copy)
 {
-    ShrinkResult result = copiedResult(copy.bytes);
+    ShrinkResult result;
+    result.bytes = copy.bytes;
+    result.copiedFrame = copy.frame;
     result.metadataDropped = copy.metadataDropped;
     result.warnings = copy.warnings;
     return result;

@@ -24,16 +24,17 @@ class SourceFile;
 // source that is no regular file.
 std::int64_t measureSource(const std::string& source);
 
-// A byte copy of the source at `name` in the folder, which appears complete
-// or not at all, with the source's permission bits. Throws ECopyError with
-// the reason. Returns the number of bytes copied.
-std::uint64_t copySource(const std::string& source, const OutputFolder& folder, const std::string& name);
-
 struct SavedCopy {
     std::uint64_t bytes = 0;
-    bool metadataDropped = false;  // the Exif would have taken the copy above the target
-    int warnings = 0;              // the source's Exif could not be read
+    std::optional<PictureSize> frame;  // read from the bytes written
+    bool metadataDropped = false;      // the Exif would have taken the copy above the target
+    int warnings = 0;                  // the source's Exif could not be read
 };
+
+// A byte copy of the source at `name` in the folder, which appears complete
+// or not at all, with the source's permission bits. Throws ECopyError with
+// the reason.
+SavedCopy copySource(const std::string& source, const OutputFolder& folder, const std::string& name);
 
 // The source's picture, byte for byte, with its metadata replaced by the Exif
 // that `mode` keeps (engine/jpeg_markers.h), written as `name` with the
@@ -105,7 +106,6 @@ SavedEncoding saveWithinTarget(const UprightPicture& upright, std::int64_t targe
                                std::optional<FileTime> modified = std::nullopt);
 
 // The result of a file that was copied, or re-encoded and saved.
-ShrinkResult copiedResult(std::uint64_t bytes);
 ShrinkResult copiedResult(const SavedCopy& copy);
 ShrinkResult reencodedResult(const UprightPicture& upright, const SavedEncoding& saved, std::int64_t targetBytes);
 

@@ -1,8 +1,10 @@
 #include "engine/source_file.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <new>
+#include <thread>
 
 #include "engine/decode_budget.h"
 #include "platform/system_error.h"
@@ -92,6 +94,7 @@ SourceFile::SourceFile(const std::string& path, Purpose purpose) : path_(path), 
     if (writers == WritersOut::InUse)
         throwCannotOpen(path_, platform::kErrorInUse);
     writersKept_ = writers == WritersOut::Kept;
+    openedAt_ = std::chrono::system_clock::now();
     const auto st = file_.status();
     if (!st)
         throwCannotOpen(path_, st.error());
@@ -141,8 +144,30 @@ void SourceFile::checkUnchangedAtEnd()
     const bool replaced = !named || named->device != opened_.device || named->fileId != opened_.fileId;
     if (*n > 0 || !now->sameFileAndContentAs(opened_) || replaced || (writersKept_ && file_.writerCameIn()))
         changed();
-    if (!writersKept_)
+    if (!writersKept_) {
+        waitOutARecentChange();
         checkSameBytesOnceMore();
+    }
+}
+
+// A rewrite in place that pauses leaves the same mixture in both readings.
+// Its owner wrote last shortly before: when that was less than a pause
+// before the file was opened, a pause is waited out after the reading, so
+// that a rewrite going on shows in the file's status or in the second reading.
+void SourceFile::waitOutARecentChange()
+{
+    using namespace std::chrono;
+    constexpr auto kPause = seconds(2);
+    const system_clock::time_point written(duration_cast<system_clock::duration>(
+        seconds(opened_.modifiedSeconds) + nanoseconds(opened_.modifiedNanoseconds)));
+    if (openedAt_ - written >= kPause)
+        return;
+    std::this_thread::sleep_for(kPause);
+    const auto now = file_.status();
+    if (!now)
+        throwCannotOpen(path_, now.error());
+    if (!now->sameFileAndContentAs(opened_))
+        changed();
 }
 
 void SourceFile::checkSameBytesOnceMore()

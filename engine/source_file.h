@@ -6,6 +6,7 @@
 // opening is ever read.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -74,8 +75,11 @@ public:
     // opens the file for writing meanwhile fails the reading at once.
     // Elsewhere the file is read a second time at the end and must
     // give the same bytes: a rewrite that began before the file was opened
-    // leaves no later trace in its times. Read errors throw EFOpenError as
-    // for opening.
+    // leaves no later trace in its times; and when it was last written less
+    // than two seconds before it was opened, that second reading waits two
+    // seconds, so that a rewrite paused for less shows. A rewrite paused for
+    // longer can still go unnoticed. Read errors throw EFOpenError as for
+    // opening.
     std::size_t read(std::uint8_t* data, std::size_t size);
 
     // The whole file, for decoding. Refused before reading when it is larger
@@ -85,12 +89,14 @@ public:
 private:
     [[noreturn]] void changed() const;
     void checkUnchangedAtEnd();
+    void waitOutARecentChange();
     void checkSameBytesOnceMore();
 
     std::string path_;
     Purpose purpose_;
     platform::ReadableFile file_;
     platform::FileStatus opened_;  // as it was when opened
+    std::chrono::system_clock::time_point openedAt_;
     bool writersKept_ = false;
     std::uint64_t size_ = 0;
     std::uint64_t consumed_ = 0;

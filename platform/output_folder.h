@@ -85,7 +85,9 @@ public:
     // Puts the complete file in place of the target, replacing whatever
     // stands there (a link is replaced, never written through): synced
     // first (a failure is a Write), then renamed (a failure is a Create, and
-    // the temporary is gone). The rename survives a power loss.
+    // the temporary is gone). The rename survives a power loss, as far as
+    // the folder can be synced: a folder sync that fails after the rename
+    // is no failure, the output being whole and in place.
     Failure commit();
 
 private:

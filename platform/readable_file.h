@@ -63,7 +63,8 @@ public:
     // is seen by writerCameIn(). InUse: another program holds the file open
     // for writing already (a rewrite may be under way, even one that is
     // paused). Unguarded: the system cannot keep writers out here (a file
-    // of another user, a file system that does not tell); the reading then
+    // of another user, a file system that does not tell, FUSE, whose leases
+    // see no writers of the file behind the mount); the reading then
     // relies on comparing the status before and after.
     // Linux does it with a read lease; Windows with the open itself, which
     // never shares the file for writing.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the formatting, builds everything with warnings as errors and runs
 # every test, then builds the tests again with AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs them once more; builds the Debian
+# UndefinedBehaviorSanitizer and runs them once more, and those of the
+# program's threads with ThreadSanitizer; builds the Debian
 # package and checks it with lintian; cross-builds the Windows programs, runs
 # their tests under wine and checks their zip and installer; last, a short
 # run of each fuzz target.
@@ -32,6 +33,14 @@ cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
 ctest --preset asan-gui -j "$jobs"
+
+# The threads of the engine, the run and the tool under ThreadSanitizer, the
+# tests only (every report fails its test). Without the kernel's address
+# randomisation (setarch -R, which the preset runs every test program under):
+# with it, a TSan program can crash in the loader before main.
+cmake --preset tsan
+setarch -R cmake --build --preset tsan -j "$jobs"
+setarch -R ctest --preset tsan -j "$jobs"
 
 # The Debian package from a release build without tests, its installed tree
 # checked on the way; lintian must find no error in it.

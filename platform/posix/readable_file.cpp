@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include "platform/posix/at_path.h"
@@ -100,10 +101,17 @@ ReadableFile::WritersOut ReadableFile::keepWritersOut() noexcept
     // the lease shows that it waits. None is granted for a file of another
     // user or on a file system without leases.
     ignoreLeaseBreakSignal();
-    if (::fcntl(static_cast<int>(handle_.get()), F_SETLEASE, F_RDLCK) == 0)
-        return WritersOut::Kept;
-    // EAGAIN: open for writing (or mapped writable) somewhere.
-    return errno == EAGAIN ? WritersOut::InUse : WritersOut::Unguarded;
+    if (::fcntl(static_cast<int>(handle_.get()), F_SETLEASE, F_RDLCK) != 0)
+        return errno == EAGAIN ? WritersOut::InUse : WritersOut::Unguarded;  // EAGAIN: open for writing somewhere
+    // On a FUSE file system the lease is on the mount's own file, which sees
+    // no writer of the file behind it: it guards nothing there.
+    constexpr decltype(statfs::f_type) kFuseMagic = 0x65735546;
+    struct statfs fs {};
+    if (::fstatfs(static_cast<int>(handle_.get()), &fs) == 0 && fs.f_type == kFuseMagic) {
+        ::fcntl(static_cast<int>(handle_.get()), F_SETLEASE, F_UNLCK);
+        return WritersOut::Unguarded;
+    }
+    return WritersOut::Kept;
 }
 
 bool ReadableFile::writerCameIn() const noexcept

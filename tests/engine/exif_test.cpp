@@ -241,6 +241,79 @@ TEST(ExifFilter_WithoutLocation, OtherMetadataBlocksInsideTheExifAreDropped)
     EXPECT_EQ(tagsOf(d.ifd0), std::vector<std::uint16_t>{0x010F});
 }
 
+TEST(ExifFilter_AllowList, OnlyKnownPlainTagsOfTheirStandardTypeAndCountPass)
+{
+    const std::string longName(300, 'A');
+    const struct {
+        const char* what;
+        std::uint16_t tag, type;
+        std::uint32_t count, value;
+        bool passes;
+    } cases[] = {
+        {"Orientation as SHORT", 0x0112, 3, 1, 6, true},
+        {"Orientation as LONG", 0x0112, 4, 1, 6, false},
+        {"Orientation with two values", 0x0112, 3, 2, 6, false},
+        {"YCbCrPositioning", 0x0213, 3, 1, 1, true},
+        {"Make as BYTE", 0x010F, 1, 4, 0x00414141, false},
+        {"Make longer than a name", 0x010F, 2, 300, 0, false},
+        {"DateTime of 21 bytes", 0x0132, 2, 21, 0, false},
+        {"ImageDescription (free text)", 0x010E, 2, 4, 0x00414141, false},
+        {"XMP", 0x02BC, 1, 4, 0x41414141, false},
+        {"an unknown UNDEFINED tag", 0xC7FF, 7, 4, 0x41414141, false},
+        {"pointer 0x0190", 0x0190, 4, 1, 8, false},
+        {"pointer 0x8290", 0x8290, 4, 1, 8, false},
+        {"pointer 0x8568", 0x8568, 4, 1, 8, false},
+        {"pointer 0xC6F5", 0xC6F5, 4, 1, 8, false},
+        {"pointer 0xFE00", 0xFE00, 4, 1, 8, false},
+        {"an unknown entry of type IFD", 0xC000, 13, 1, 8, false},
+        {"XResolution of type IFD", 0x011A, 13, 1, 8, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::uint32_t valuesAt = 8 + 2 + 2 * 12 + 4;
+        const bool inline4 = c.count * (c.type == 3 ? 2u : c.type == 4 || c.type == 13 ? 4u : 1u) <= 4;
+        auto tiff = HandMade()
+                        .u16(2)
+                        .entry(0x0110, 2, 4, 0x00424242)  // Model "BBB"
+                        .entry(c.tag, c.type, c.count, inline4 ? c.value : valuesAt)
+                        .u32(0)
+                        .pad(inline4 ? 0 : c.count, 'A')
+                        .bytes();
+        for (MetadataMode mode : {MetadataMode::WithoutLocation, MetadataMode::DateAndCamera}) {
+            const ExifDirectories d = readBack(exifForOutput(tiff, mode, kCopy));
+            EXPECT_EQ(text(d.ifd0, 0x0110), "BBB");
+            const bool datePasses = c.tag == 0x0112;  // a copy keeps its orientation
+            EXPECT_EQ(has(d.ifd0, c.tag), c.passes && (mode == MetadataMode::WithoutLocation || datePasses));
+            EXPECT_TRUE(std::all_of(d.ifd0.begin(), d.ifd0.end(), [](const TiffEntry& e) { return e.type != 13; }));
+        }
+    }
+}
+
+TEST(ExifFilter_AllowList, TheInteroperabilityDirectoryKeepsOnlyItsOwnTags)
+{
+    // IFD0 -> Exif directory -> interoperability directory with its index
+    // and XMP, IPTC and a maker note, each naming a place.
+    const char place[] = "ORT-Atlantis 47.627 -122.342";
+    HandMade h;
+    const std::uint32_t exifAt = 8 + 2 + 12 + 4, interopAt = exifAt + 2 + 12 + 4, valuesAt = interopAt + 2 + 4 * 12 + 4;
+    h.u16(1).entry(0x8769, 4, 1, exifAt).u32(0);
+    h.u16(1).entry(0xA005, 4, 1, interopAt).u32(0);
+    h.u16(4)
+        .entry(0x0001, 2, 4, 0x00383952)  // "R98"
+        .entry(0x02BC, 1, sizeof place, valuesAt)
+        .entry(0x83BB, 7, sizeof place, valuesAt)
+        .entry(0x927C, 7, sizeof place, valuesAt)
+        .u32(0);
+    auto tiff = h.bytes();
+    tiff.insert(tiff.end(), place, place + sizeof place);
+    const ExifForOutput out = exifForOutput(tiff, MetadataMode::WithoutLocation, kCopy);
+    const ExifDirectories d = readBack(out);
+    EXPECT_EQ(tagsOf(d.interop), std::vector<std::uint16_t>{0x0001});
+    EXPECT_EQ(text(d.interop, 0x0001), "R98");
+    const std::string bytes(out.segment.begin(), out.segment.end());
+    EXPECT_EQ(bytes.find("Atlantis"), std::string::npos);
+}
+
 TEST(ExifFilter_Unreadable, RefusedExifGivesNoSegmentAndSaysSo)
 {
     for (MetadataMode mode : {MetadataMode::DateAndCamera, MetadataMode::WithoutLocation}) {

@@ -1,5 +1,7 @@
 #include "engine/jpeg_header.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "tests/support/test_support.h"
@@ -26,6 +28,22 @@ TEST(JpegHeader_FrameSize, ReadsTheFrameHeaderOnly)
         const auto size = readJpegFrameSize(test::testdata(c.file));
         ASSERT_TRUE(size) << c.file;
         EXPECT_EQ(*size, c.size) << c.file;
+    }
+}
+
+TEST(JpegHeader_FrameSize, BytesGivenPieceByPieceGiveTheSizeTheFileGives)
+{
+    for (const char* f :
+         {"edge/ljt_testorig.jpg", "edge/ljt_testimgp.jpg", "edge/jd_ycck.jpg", "edge/pil_junk_jpeg_header.jpg",
+          "edge/jd_missing-sof.jpg", "edge/jd_empty.jpg", "metadata/iphone-mm.jpg"}) {
+        SCOPED_TRACE(f);
+        const auto bytes = test::readBytes(test::testdata(f));
+        for (std::size_t piece : {std::size_t{1}, std::size_t{3}, std::size_t{4096}, bytes.size() + 1}) {
+            FrameSizeScanner scanner;
+            for (std::size_t at = 0; at < bytes.size(); at += piece)
+                scanner.feed(std::span(bytes).subspan(at, std::min(piece, bytes.size() - at)));
+            EXPECT_EQ(scanner.size(), readJpegFrameSize(test::testdata(f))) << piece;
+        }
     }
 }
 

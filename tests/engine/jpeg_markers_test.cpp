@@ -1,6 +1,8 @@
 #include "engine/jpeg_markers.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -138,6 +140,75 @@ TEST(JpegMarkers_Replace, ScansWithRestartMarkersProgressiveFilesAndJunkBetweenS
         for (int y = 0; y < a.picture.height(); ++y)
             ASSERT_EQ(std::memcmp(a.picture.row(y), b.picture.row(y), a.picture.stride()), 0) << "row " << y;
         EXPECT_EQ(b.colour, a.colour);  // the profile and Adobe's marker stay
+    }
+}
+
+TEST(JpegMarkers_Replace, OnlyThePicturesOwnSegmentsOfTheirStandardLengthPass)
+{
+    const auto none = [](std::span<const std::uint8_t>, PictureSize) { return std::vector<std::uint8_t>{}; };
+    const auto original = test::readBytes(test::testdata("colour/cmyk-press.jpg"));  // APP14 Adobe
+    const Layout plain = layoutOf(withReplacedMetadata(original, none));
+    const auto secret = [](std::uint8_t marker, std::vector<std::uint8_t> data) {
+        const std::string hidden = "ORT-Atlantis";
+        data.insert(data.end(), hidden.begin(), hidden.end());
+        const std::size_t length = data.size() + 2;
+        std::vector<std::uint8_t> segment(2 + length);
+        segment[0] = 0xFF;
+        segment[1] = marker;
+        segment[2] = std::uint8_t(length >> 8);
+        segment[3] = std::uint8_t(length);
+        std::copy(data.begin(), data.end(), segment.begin() + 4);
+        return segment;
+    };
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> segment;
+        bool afterScan;
+        bool kept;
+    } cases[] = {
+        {"a DNL of its standard length", {0xFF, 0xDC, 0, 4, 0, 48}, true, true},
+        {"an oversized DNL", secret(0xDC, {0, 48}), true, false},
+        {"an oversized restart interval", secret(0xDD, {0, 0}), false, false},
+        {"a reserved marker", secret(0xF5, {}), false, false},
+        {"a JPG extension", secret(0xF0, {}), false, false},
+        {"a hierarchical progression marker", secret(0xDE, {}), false, false},
+        {"a comment", secret(0xFE, {}), false, false},
+        {"APP15", secret(0xEF, {}), false, false},
+        {"a quantisation table with bytes after it", secret(0xDB, std::vector<std::uint8_t>(65, 1)), false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto source = original;
+        source.insert(c.afterScan ? source.end() - 2 : source.begin() + 2, c.segment.begin(), c.segment.end());
+        const auto out = withReplacedMetadata(source, none);
+        const bool found = std::search(out.begin(), out.end(), c.segment.begin(), c.segment.end()) != out.end();
+        EXPECT_EQ(found, c.kept);
+        if (!c.kept) {
+            EXPECT_TRUE(test::sameBytes(out, withReplacedMetadata(original, none)));
+        }
+        EXPECT_EQ(codesOf(layoutOf(out)), codesOf(plain));
+    }
+}
+
+TEST(JpegMarkers_Replace, AdobesMarkerIsCutToItsStandardLength)
+{
+    const auto none = [](std::span<const std::uint8_t>, PictureSize) { return std::vector<std::uint8_t>{}; };
+    for (const char* f : {"metadata/hidden-segments-ii.jpg", "metadata/hidden-segments-mm.jpg"}) {
+        SCOPED_TRACE(f);
+        const auto source = test::readBytes(test::testdata(f));
+        const auto out = withReplacedMetadata(source, none);
+        const std::string bytes(out.begin(), out.end());
+        EXPECT_EQ(bytes.find("ORT-Atlantis"), std::string::npos);
+        const Layout after = layoutOf(out);
+        const auto adobe =
+            std::find_if(after.header.begin(), after.header.end(), [](const Marker& m) { return m.code == 0xEE; });
+        ASSERT_NE(adobe, after.header.end());
+        EXPECT_EQ(adobe->data, (std::vector<std::uint8_t>{'A', 'd', 'o', 'b', 'e', 0, 100, 0, 0, 0, 0, 1}));
+        const DecodedJpeg a = decodeJpeg(source.data(), source.size());
+        const DecodedJpeg b = decodeJpeg(out.data(), out.size());
+        ASSERT_EQ(b.picture.height(), a.picture.height());
+        for (int y = 0; y < a.picture.height(); ++y)
+            ASSERT_EQ(std::memcmp(a.picture.row(y), b.picture.row(y), a.picture.stride()), 0) << "row " << y;
     }
 }
 

@@ -145,14 +145,12 @@ void shrinkOne(const std::uint8_t* data, std::size_t size)
         FUZZ_CHECK(written.size() >= 2 && written[0] == 0xFF && written[1] == 0xD8);
         const std::vector<int> markers = headerMarkers(written);
         FUZZ_CHECK(std::count(markers.begin(), markers.end(), 0xE1) <= 1);
-        // No metadata beyond what the mode keeps: among the application
-        // segments only JFIF, Exif, ICC and Adobe, and no comment. Other
-        // markers (the picture's own, and reserved ones such as FF F5) are
-        // copied as they stand.
+        // No metadata beyond what the mode keeps: JFIF, Exif, ICC and Adobe,
+        // and otherwise only the picture's own markers (no comment, no
+        // reserved marker such as FF F5).
         for (const int m : markers) {
-            const bool application = m >= 0xE0 && m <= 0xEF;
-            FUZZ_CHECK(!application || m == 0xE0 || m == 0xE1 || m == 0xE2 || m == 0xEE);
-            FUZZ_CHECK(m != 0xFE);
+            const bool picture = (m >= 0xC0 && m <= 0xCF && m != 0xC8) || m == 0xDB || m == 0xDC || m == 0xDD;
+            FUZZ_CHECK(picture || m == 0xE0 || m == 0xE1 || m == 0xE2 || m == 0xEE);
         }
         FUZZ_CHECK(std::int64_t(written.size()) <= settings.targetBytes);
         return;

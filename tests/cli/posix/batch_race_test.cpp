@@ -18,6 +18,7 @@
 
 #include "tests/cli/batch_tool_fixture.h"
 #include "tests/cli/tool_runner.h"
+#include "tests/support/bindfs_view.h"
 #include "tests/support/test_support.h"
 
 namespace fotoschlank::test {
@@ -108,6 +109,47 @@ TEST(BatchRace, ASourceRewrittenWhileItIsCopiedIsNeverCopiedTorn)
             tally += " " + outcome + " " + std::to_string(count);
         EXPECT_EQ(outcomes["torn"], 0) << tally;
         std::printf("%s:%s\n", way.name, tally.c_str());  // the measurement, for the record
+    }
+}
+
+// Through a FUSE view no lease guards the reading (it would be held on the
+// view's file, which sees no writers of the folder behind it). A rewrite in
+// place that pauses halfway for a second leaves the same mixture in both
+// readings of the copy; that the file was written a moment before shows it.
+TEST(BatchRace, ASourceRewrittenWithAPauseIsNeverCopiedTornWithoutALease)
+{
+    const TempFolder folder;
+    const fs::path behind = folder.path() / "Quelle", view = folder.path() / "Ansicht";
+    fs::create_directory(behind);
+    fs::create_directory(view);
+    const fs::path source = behind / "foto.jpg";
+    writeFile(source, std::string(kSize, 'A'));
+    const BindfsView mount(behind.string(), view.string());
+    if (!mount.mounted())
+        GTEST_SKIP() << "bindfs or FUSE is missing";
+    const std::string changed = "hat sich während des Kopierens geändert";
+    for (char value : {'B', 'C', 'D'}) {
+        SCOPED_TRACE(value);
+        const std::string half(kSize / 2, value);
+        const int fd = ::open(source.c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, half.data(), half.size(), 0), static_cast<ssize_t>(half.size()));
+        ToolRun result;
+        {
+            const std::jthread secondHalf([&] {
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+                (void)!::pwrite(fd, half.data(), half.size(), static_cast<off_t>(half.size()));
+            });
+            result = runProgram(kTool, {"--kb", "5000", view.string()});
+        }
+        ::close(fd);
+        if (result.out == "foto.jpg\tkopiert\t-\t" + std::to_string(kSize) + "\t-\n") {
+            const std::string copy = readFile(view / "Komprimiert" / "klein_foto.jpg");
+            EXPECT_TRUE(copy.size() == kSize && ofOneValue(copy)) << "torn";
+        } else {
+            EXPECT_NE(result.out.find(changed), std::string::npos) << result.out << result.err;
+        }
+        fs::remove_all(view / "Komprimiert");
     }
 }
 

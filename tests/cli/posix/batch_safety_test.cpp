@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
@@ -402,6 +403,35 @@ TEST(BatchSafety_Limits, AFileSizeLimitFailsThatFileAndTheRunGoesOn)
                    "foto1.jpg\tFehler\tStream-Schreibfehler\n"
                    "klein.jpg\tkopiert\t-\t5770\t227x149\n");
     EXPECT_EQ(namesIn(folder.path() / "Komprimiert"), std::vector<std::string>{"klein_klein.jpg"});
+}
+
+TEST(BatchSafety_Limits, AFolderThatCannotBeSyncedFailsNoOutputThatIsInPlace)
+{
+    // The outputs are synced and renamed; only the folder's sync after the
+    // rename fails. Each output is whole and in place, and said to be.
+    const TempFolder folder;
+    fillWithPhotos(folder.path(), 1);
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    ::setenv("LD_PRELOAD", FOTOSCHLANK_FAIL_FOLDER_SYNC, 1);
+    ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":verify_asan_link_order=0").c_str(), 1);
+    RunningTool tool(launchOf({"--jobs", "1", folder.path().string()}));
+    ::unsetenv("LD_PRELOAD");
+    if (asan)
+        ::setenv("ASAN_OPTIONS", asan, 1);
+    else
+        ::unsetenv("ASAN_OPTIONS");
+    const auto out = tool.readRest();
+    const int status = tool.wait();
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+    const auto lines = linesOf(out);
+    ASSERT_EQ(lines.size(), 2u) << out;
+    EXPECT_EQ(fields(lines[0])[1], "neu kodiert");
+    EXPECT_EQ(fields(lines[1])[1], "kopiert");
+    const auto outputs = folder.path() / "Komprimiert";
+    EXPECT_EQ(namesIn(outputs), (std::vector<std::string>{"klein_foto0.jpg", "klein_klein.jpg"}));
+    for (const auto& name : namesIn(outputs))
+        EXPECT_TRUE(decodesWhole(outputs / name)) << name;
 }
 
 TEST(BatchSafety_Memory, FourBombsWithFourJobsShareOneDecodeBudget)

@@ -259,6 +259,71 @@ TEST_F(ColourAndMetadataTool, CopiesKeepTheirPictureBytesAndLoseTheLocationAlike
     EXPECT_TRUE(sameBytes(readFile(output("foto.jpg")), readFile(source)));
 }
 
+// Crafted files that hide a location where only an allow-list stops it:
+// in the interoperability directory, behind unknown pointers and an entry of
+// type IFD, in oversized DNL and Adobe segments. Every hidden value contains
+// "ORT-Atlantis".
+TEST_F(ColourAndMetadataTool, HiddenLocationsNeverReachAnOutput)
+{
+    const std::string hidden = "ORT-Atlantis";
+    // The hidden GPS directory's latitude 52/1 30/1 5898/100, in either byte order.
+    const std::vector<std::string> latitude = {std::string("\0\0\0\x34\0\0\0\x01\0\0\0\x1e", 12),
+                                               std::string("\x34\0\0\0\x01\0\0\0\x1e\0\0\0", 12)};
+    for (const char* fixture : {"hidden-interop", "hidden-pointers", "hidden-segments"}) {
+        for (const char* order : {"ii", "mm"}) {
+            for (const char* mode : {"ohne-gps", "datum"}) {
+                for (const char* kb : {"100", "3"}) {  // a copy, a re-encode
+                    SCOPED_TRACE(std::string(fixture) + "-" + order + " " + mode + " --kb " + kb);
+                    const fs::path source =
+                        copyIn(std::string("metadata/") + fixture + "-" + order + ".jpg", "foto.jpg");
+                    const auto line = run({"--kb", kb, "--metadaten", mode});
+                    ASSERT_EQ(line.size(), 5u) << line.back();
+                    EXPECT_EQ(line[1], std::string(kb) == "100" ? "kopiert" : "neu kodiert");
+
+                    const std::string text = readFile(output("foto.jpg"));
+                    EXPECT_EQ(text.find(hidden), std::string::npos);
+                    for (const std::string& l : latitude)
+                        EXPECT_EQ(text.find(l), std::string::npos);
+
+                    auto tags = exiftoolTags(output("foto.jpg"));
+                    expectNoLocation(tags);
+                    for (const auto& group : groupsOf(tags))
+                        EXPECT_TRUE(group == "IFD0" || group == "ExifIFD" || group == "InteropIFD" || group == "JFIF" ||
+                                    group == "Adobe" || group == "File" || group == "System" || group == "Composite" ||
+                                    group == "ExifTool")
+                            << group;
+                    EXPECT_EQ(tags.count("ExifTool:Warning"), 0u) << tags["ExifTool:Warning"];
+                    // What the mode keeps is still there.
+                    EXPECT_EQ(tags["IFD0:Make"], "Fotoschlank-Testkamera");
+                    EXPECT_EQ(tags["ExifIFD:DateTimeOriginal"], "2024:05:17 10:20:30");
+                    fs::remove_all(folder.path() / "Komprimiert");
+                    fs::remove(source);
+                }
+            }
+        }
+    }
+}
+
+// The location of the camera fixtures is gone from the outputs' bytes too,
+// the place named in a description included.
+TEST_F(ColourAndMetadataTool, NoPlaceNameOfTheCameraFixturesSurvivesInTheBytes)
+{
+    for (const char* f : {"metadata/iphone-mm.jpg", "metadata/leica-ii.jpg"}) {
+        for (const char* kb : {"100", "40"}) {
+            SCOPED_TRACE(std::string(f) + " --kb " + kb);
+            const fs::path source = copyIn(f, "foto.jpg");
+            const auto line = run({"--kb", kb, "--metadaten", "ohne-gps"});
+            ASSERT_EQ(line.size(), 5u) << line.back();
+            const std::string text = readFile(output("foto.jpg"));
+            for (const char* place : {"Seattle", "Pike", "Berlin", "47.627", "52.5163", "GPS"})
+                EXPECT_EQ(text.find(place), std::string::npos) << place;
+            EXPECT_TRUE(text.find("2012:09:29") != std::string::npos || text.find("2014:04:24") != std::string::npos);
+            fs::remove_all(folder.path() / "Komprimiert");
+            fs::remove(source);
+        }
+    }
+}
+
 TEST_F(ColourAndMetadataTool, MetadataWithoutRoomForThePictureIsLeftOutAndSaidSo)
 {
     copyIn("metadata/iphone-mm.jpg", "foto.jpg");

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/atomic_file.h"
 #include "engine/file_time.h"
 #include "engine/shrink.h"
 #include "runtime/errors.h"
@@ -115,6 +116,31 @@ TEST(ShrinkFile_Times, CopiesKeepTheSourcesModificationTimeReencodedOutputsOnlyW
         EXPECT_EQ(modificationTimeOf(out) == sourceTime, c.keepsTime) << c.what;
     }
     EXPECT_EQ(modificationTimeOf(source), sourceTime);  // read only
+}
+
+TEST(ShrinkFile_Target, ACopyKnowsItsFrameSizeWhenItsFolderWasMovedAndReplacedByALink)
+{
+    // The frame size of a copy comes from the bytes written, not from a path
+    // that may lead elsewhere by then: here to a folder with another JPEG of
+    // the same name.
+    for (MetadataMode metadata : {MetadataMode::None, MetadataMode::WithoutLocation}) {
+        test::TempFolder dir;
+        std::filesystem::create_directory(dir.file("Komprimiert"));
+        std::filesystem::create_directory(dir.file("anderswo"));
+        std::filesystem::copy_file(test::testdata("metadata/iphone-mm.jpg"), dir.file("foto.jpg"));
+        std::filesystem::copy_file(test::testdata("edge/ljt_testorig.jpg"), dir.file("anderswo/klein_foto.jpg"));
+        const auto folder = OutputFolder::open(dir.file("Komprimiert"));
+        ASSERT_TRUE(folder);
+        std::filesystem::rename(dir.file("Komprimiert"), dir.file("verschoben"));
+        std::filesystem::create_directory_symlink(dir.file("anderswo"), dir.file("Komprimiert"));
+
+        Settings settings{1024, 200000};
+        settings.metadata = metadata;
+        const ShrinkResult r = shrinkFile(dir.file("foto.jpg"), *folder, "klein_foto.jpg", settings);
+        EXPECT_FALSE(r.reencoded);
+        EXPECT_EQ(r.copiedFrame, (PictureSize{300, 450}));
+        EXPECT_EQ(readJpegFrameSize(dir.file("verschoben/klein_foto.jpg")), (PictureSize{300, 450}));
+    }
 }
 
 }  // namespace
