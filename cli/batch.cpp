@@ -17,6 +17,7 @@
 #include "runtime/errors.h"
 #include "runtime/force_directories.h"
 #include "runtime/jpeg_rule.h"
+#include "runtime/photo_names.h"
 #include "runtime/system_errors.h"
 
 namespace fotoschlank::cli {
@@ -111,7 +112,7 @@ ExitCode runBatch(const Options& options)
     outputFolder->removeAbandonedTemporaries();
     std::vector<std::string> names;
     for (platform::FolderEntry& entry : entries) {
-        if (isJpegName(entry.name))
+        if (isPhotoName(entry.name))
             names.push_back(std::move(entry.name));
     }
 

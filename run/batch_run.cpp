@@ -6,6 +6,7 @@
 
 #include "platform/file_system.h"
 #include "runtime/jpeg_rule.h"
+#include "runtime/photo_names.h"
 
 namespace fotoschlank {
 
@@ -117,7 +118,7 @@ void BatchRun::BuSchreibeJPGinListboxClick()
     const int count = window_.itemCount();
     for (int k = 0; k < count; ++k) {
         const std::string name = ExtractFileName(window_.itemPath(k));
-        if (isJpegName(name))
+        if (isPhotoName(name))
             window_.jpegListAdd(name);
     }
 
