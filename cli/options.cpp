@@ -132,7 +132,11 @@ Zielgröße wird unverändert kopiert, eine größere auf die Pixelgrenze verkle
 und mit fallender Qualität neu kodiert, bis sie kleiner als die Zielgröße ist.
 Fotos mit einem eingebetteten Farbprofil eines anderen Farbraums als sRGB
 (Adobe RGB, ProPhoto RGB, Display P3, CMYK) werden nach sRGB umgerechnet; die
-Ausgabe trägt kein Profil. Die Quelldateien werden nur gelesen.
+Ausgabe trägt kein Profil. Fotos von Telefonen im Format HEIC/HEIF (Namen, die
+auf ".heic" oder ".heif" enden, in jeder Schreibweise) werden immer als JPEG neu
+kodiert, auch unter der Zielgröße, nach ORDNER/Komprimiert/klein_<Name>.jpg
+(IMG_0001.HEIC wird zu klein_IMG_0001.HEIC.jpg). Die Quelldateien werden nur
+gelesen.
 
   --pixel N   größte Breite und Höhe in Pixeln (Vorgabe 1024); unter 1
               scheitert jede Datei, die neu kodiert würde
