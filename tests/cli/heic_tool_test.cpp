@@ -3,7 +3,6 @@
 // colours, exiftool of the metadata.
 #include <filesystem>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "engine/downscale.h"
 #include "engine/picture.h"
 #include "tests/cli/batch_tool_fixture.h"
+#include "tests/cli/exiftool_tags.h"
 #include "tests/cli/tool_runner.h"
 #include "tests/support/colour_oracle.h"
 #include "tests/support/same_bytes.h"
@@ -30,8 +30,9 @@ protected:
     void SetUp() override
     {
         for (const std::string& program : {kHeifConvert, kExiftool})
-            ASSERT_TRUE(fs::exists(program)) << program << " fehlt (scripts/setup.sh libheif-examples "
-                                                           "libimage-exiftool-perl)";
+            ASSERT_TRUE(fs::exists(program)) << program
+                                             << " fehlt (scripts/setup.sh libheif-examples "
+                                                "libimage-exiftool-perl)";
     }
 
     fs::path copyIn(const std::string& testdataFile, const std::string& name)
@@ -68,26 +69,6 @@ protected:
     TempFolder folder;
     TempFolder oracles;
 };
-
-// exiftool's tags of a file, "Group:Tag" -> value (numbers as numbers).
-std::map<std::string, std::string> tagsOf(const fs::path& file)
-{
-    const ToolRun run = runProgram(kExiftool, {"-a", "-G1", "-s", "-n", "-q", "-q", file.string()});
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    std::map<std::string, std::string> tags;
-    std::istringstream in(run.out);
-    for (std::string line; std::getline(in, line);) {
-        const auto close = line.find(']');
-        const auto colon = line.find(" : ");
-        if (line.empty() || line[0] != '[' || close == std::string::npos || colon == std::string::npos)
-            continue;
-        std::istringstream name(line.substr(close + 1, colon - close - 1));
-        std::string tag;
-        name >> tag;
-        tags[line.substr(1, close - 1) + ":" + tag] = line.substr(colon + 3);
-    }
-    return tags;
-}
 
 TEST_F(HeicTool, APhoneFolderGivesOneUprightJpegEachAndTheJpegsStayAsBefore)
 {
@@ -153,9 +134,9 @@ TEST_F(HeicTool, DisplayP3AsProfileOrNclxLooksLikeLcmsRendering)
     // samples are Display P3, so its JPEG gets that profile for jpgicc.
     const fs::path iccOracle = heifConvert("heic/display-p3.heic");
     const fs::path nclxOracle = heifConvert("heic/nclx-p3.heic");
-    const ToolRun tag = runProgram(
-        kExiftool, {"-q", "-overwrite_original", "-ICC_Profile<=" + (kData / "colour/display-p3.icc").string(),
-                    nclxOracle.string()});
+    const ToolRun tag =
+        runProgram(kExiftool, {"-q", "-overwrite_original",
+                               "-ICC_Profile<=" + (kData / "colour/display-p3.icc").string(), nclxOracle.string()});
     ASSERT_EQ(tag.exitCode, 0) << tag.err;
     const struct {
         const char* fixture;
@@ -167,12 +148,13 @@ TEST_F(HeicTool, DisplayP3AsProfileOrNclxLooksLikeLcmsRendering)
         const auto report = run({"--kb", "30", "--pixel", "200"});
         const std::vector<std::string>& f = report.at("foto.heic");
         ASSERT_EQ(f.size(), 5u) << f.back();
-        const Closeness closeness = closenessOf(output("klein_foto.heic.jpg").string(), c.oracle.string(), {"-t1", "-b"});
+        const Closeness closeness =
+            closenessOf(output("klein_foto.heic.jpg").string(), c.oracle.string(), {"-t1", "-b"});
         EXPECT_GT(closeness.psnrToRendering, closeness.psnrToUnconverted + 3);
         EXPECT_LT(closeness.toRendering.mean, 1.5);
         EXPECT_GT(closeness.toUnconverted.mean, 2 * closeness.toRendering.mean);
         // No profile in the output: its pixels are sRGB.
-        EXPECT_EQ(tagsOf(output("klein_foto.heic.jpg")).count("ICC_Profile:ProfileDescription"), 0u);
+        EXPECT_EQ(exiftoolTags(output("klein_foto.heic.jpg")).count("ICC_Profile:ProfileDescription"), 0u);
         fs::remove_all(folder.path() / "Komprimiert");
         fs::remove(folder.path() / "foto.heic");
     }
@@ -195,7 +177,7 @@ TEST_F(HeicTool, TheExifGoesThroughTheMetadataModesWithoutItsOrientation)
         SCOPED_TRACE(c.args.empty() ? "keine" : c.args[1]);
         const auto report = run(c.args);
         ASSERT_EQ(report.at("IMG_0005.HEIC").size(), 5u) << report.at("IMG_0005.HEIC").back();
-        const auto tags = tagsOf(out);
+        const auto tags = exiftoolTags(out);
         EXPECT_EQ(tags.count("ExifIFD:DateTimeOriginal") ? tags.at("ExifIFD:DateTimeOriginal") : "",
                   c.date ? "2023:07:14 10:31:02" : "");
         EXPECT_EQ(tags.count("IFD0:Make") ? tags.at("IFD0:Make") : "", c.camera ? "Fotoschlank" : "");
@@ -230,6 +212,13 @@ TEST_F(HeicTool, DamagedOrFalseHeicFilesFailAloneAndLeaveNoOutput)
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder.path() / "Komprimiert"))
         ++entries;
     EXPECT_EQ(entries, 1);
+}
+
+TEST_F(HeicTool, HelpAndManualPageSayHowHeicFilesAreNamed)
+{
+    const ToolRun help = runProgram(kTool, {"--help"});
+    EXPECT_NE(help.out.find("klein_IMG_0001.HEIC.jpg"), std::string::npos) << help.out;
+    EXPECT_NE(readFile(kManualPage).find("klein_IMG_0001.HEIC.jpg"), std::string::npos);
 }
 
 }  // namespace

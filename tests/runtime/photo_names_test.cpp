@@ -1,9 +1,10 @@
+#include "runtime/photo_names.h"
+
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "runtime/jpeg_rule.h"
-#include "runtime/photo_names.h"
 
 namespace fotoschlank {
 namespace {
@@ -14,10 +15,10 @@ TEST(PhotoNames, HeicIsTheExtensionInAnyCaseAndNeverAJpegName)
         const char* name;
         bool heic;
     } cases[] = {
-        {"IMG_0001.HEIC", true},  {"img_0001.heic", true}, {"Foto.HeIf", true},        {"a.b.heif", true},
-        {"x.heic.bak", false},    {"x.heicx", false},      {"heic", false},            {".heic", false},
+        {"IMG_0001.HEIC", true},  {"img_0001.heic", true}, {"Foto.HeIf", true},       {"a.b.heif", true},
+        {"x.heic.bak", false},    {"x.heicx", false},      {"heic", false},           {".heic", false},
         {"Foto.jpg.heic", false},  // the JPEG rule takes it first, as before
-        {"IMG_0001.JPG", false},  {"bild.hei", false},     {"Urlaub/IMG.heic", true},  {"IMG.heic/x", false},
+        {"IMG_0001.JPG", false},  {"bild.hei", false},     {"Urlaub/IMG.heic", true}, {"IMG.heic/x", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(isHeicName(c.name), c.heic) << c.name;
