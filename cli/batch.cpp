@@ -18,6 +18,7 @@
 #include "platform/paths.h"
 #include "runtime/errors.h"
 #include "runtime/jpeg_rule.h"
+#include "runtime/photo_names.h"
 #include "runtime/system_errors.h"
 
 namespace fotoschlank::cli {
@@ -102,7 +103,7 @@ ExitCode runBatch(const Options& options)
     OutputFolder& outputFolder = *opened.folder;
     std::vector<std::string> names;
     for (platform::FolderEntry& entry : *entries) {
-        if (isJpegName(entry.name))
+        if (isPhotoName(entry.name))
             names.push_back(std::move(entry.name));
     }
 

@@ -132,7 +132,11 @@ Zielgröße wird unverändert kopiert, eine größere auf die Pixelgrenze verkle
 und mit fallender Qualität neu kodiert, bis sie kleiner als die Zielgröße ist.
 Fotos mit einem eingebetteten Farbprofil eines anderen Farbraums als sRGB
 (Adobe RGB, ProPhoto RGB, Display P3, CMYK) werden nach sRGB umgerechnet; die
-Ausgabe trägt kein Profil. Die Quelldateien werden nur gelesen.
+Ausgabe trägt kein Profil. Fotos von Telefonen im Format HEIC/HEIF (Namen, die
+auf ".heic" oder ".heif" enden, in jeder Schreibweise) werden immer als JPEG neu
+kodiert, auch unter der Zielgröße, nach ORDNER/Komprimiert/klein_<Name>.jpg
+(IMG_0001.HEIC wird zu klein_IMG_0001.HEIC.jpg). Die Quelldateien werden nur
+gelesen.
 Eine Quelle, die ein anderes Programm gerade schreibt, scheitert, statt halb
 alt, halb neu kopiert zu werden. Ausnahme unter Linux: Eine Datei eines anderen
 Benutzers oder auf einem FUSE-Dateisystem, die ihr Besitzer an Ort und Stelle

@@ -3,6 +3,8 @@
 #include <system_error>
 #include <utility>
 
+#include "runtime/photo_names.h"
+
 namespace fotoschlank {
 
 namespace {
@@ -16,14 +18,16 @@ Work workAhead(const std::string& source, std::int64_t copyTarget, std::optional
     SourceFile file(source, SourceFile::Purpose::Decode);
     Work work;
     work.status = file.status();
-    // One within the target is copied, most likely: nothing to decode.
-    if (static_cast<std::int64_t>(file.size()) <= copyTarget || cancelled)
+    // One within the target is copied, most likely: nothing to decode. A
+    // HEIC never is.
+    const bool heic = isHeicName(source);
+    if ((static_cast<std::int64_t>(file.size()) <= copyTarget && !heic) || cancelled)
         return work;
     work.read = readSource(file);
     if (cancelled)
         return work;
     work.earlyLimit = earlyLimit;
-    work.decoded = decodeSource(work.read.bytes, earlyLimit);
+    work.decoded = heic ? decodeHeicSource(work.read.bytes) : decodeSource(work.read.bytes, earlyLimit);
     return work;
 }
 
@@ -83,6 +87,19 @@ DecodedJpeg DecodeAhead::decode(const std::vector<std::uint8_t>& bytes, std::opt
     }
     work.reset();  // its picture goes before one is decoded anew
     return decodeSource(bytes, earlyLimit);
+}
+
+DecodedJpeg DecodeAhead::decodeHeic(const std::vector<std::uint8_t>& bytes, std::optional<int> earlyLimit)
+{
+    // The picture is the same for every limit: only the next file's
+    // decode ahead needs it.
+    lastEarlyLimit_ = earlyLimit;
+    std::optional<Work> work = std::exchange(taken_, std::nullopt);
+    if (work) {
+        ++decodesTaken_;
+        return std::move(*work->decoded);
+    }
+    return decodeHeicSource(bytes);
 }
 
 void DecodeAhead::sourceDone(std::int64_t copyTarget)

@@ -47,6 +47,7 @@ public:
 
     SourceBytes read(const std::string& source) override;
     DecodedJpeg decode(const std::vector<std::uint8_t>& bytes, std::optional<int> earlyLimit) override;
+    DecodedJpeg decodeHeic(const std::vector<std::uint8_t>& bytes, std::optional<int> earlyLimit) override;
     void sourceDone(std::int64_t copyTarget) override;
 
     // What was done ahead for one source.

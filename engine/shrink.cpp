@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/shrink_stages.h"
+#include "runtime/photo_names.h"
 
 namespace fotoschlank {
 
@@ -22,7 +23,9 @@ ShrinkResult shrinkFile(const std::string& source, const OutputFolder& folder, c
     const std::int64_t length = measureSource(source);
     const std::int64_t copyTarget = settings.targetBytes();
     const MetadataMode metadata = settings.metadata();
-    if (length <= copyTarget) {
+    // A HEIC is always converted: a copy would be of no use to whoever receives it.
+    const bool heic = isHeicName(source);
+    if (length <= copyTarget && !heic) {
         decoding.sourceDone(copyTarget);
         if (metadata == MetadataMode::None)
             return copiedResult(copySource(source, folder, name));
@@ -39,7 +42,9 @@ ShrinkResult shrinkFile(const std::string& source, const OutputFolder& folder, c
         // An output that keeps when the photo was taken keeps its file's time too.
         if (metadata != MetadataMode::None)
             modified = read.modified;
-        DecodedJpeg decoded = decoding.decode(read.bytes, settings.earlyPixelLimit());
+        const std::optional<int> earlyLimit = settings.earlyPixelLimit();
+        DecodedJpeg decoded =
+            heic ? decoding.decodeHeic(read.bytes, earlyLimit) : decoding.decode(read.bytes, earlyLimit);
         decoding.sourceDone(copyTarget);
         upright = uprightWithinLimit(std::move(decoded), read.bytes, settings.pixelLimit());
     }

@@ -4,6 +4,7 @@
 
 #include "engine/atomic_file.h"
 #include "engine/fit_to_limit.h"
+#include "engine/heic_decode.h"
 #include "engine/jpeg_encode.h"
 #include "engine/jpeg_markers.h"
 #include "engine/orientation.h"
@@ -131,6 +132,11 @@ SourceBytes readSource(SourceFile& file)
 DecodedJpeg decodeSource(const std::vector<std::uint8_t>& bytes, std::optional<int> earlyLimit)
 {
     return decodeJpeg(bytes.data(), bytes.size(), planFor(earlyLimit));
+}
+
+DecodedJpeg decodeHeicSource(const std::vector<std::uint8_t>& bytes)
+{
+    return decodeHeic(bytes.data(), bytes.size());
 }
 
 UprightPicture uprightWithinLimit(DecodedJpeg decoded, const std::vector<std::uint8_t>& bytes, int limit)

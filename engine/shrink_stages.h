@@ -58,6 +58,10 @@ SourceBytes readSource(SourceFile& file);
 // to that limit as they arrive, so that no full-size bitmap is made.
 DecodedJpeg decodeSource(const std::vector<std::uint8_t>& bytes, std::optional<int> earlyLimit);
 
+// Decodes the bytes of a HEIC/HEIF file (engine/heic_decode.h): always the
+// whole picture, upright.
+DecodedJpeg decodeHeicSource(const std::vector<std::uint8_t>& bytes);
+
 // How a shrink reads and decodes its source. This one does both on the spot;
 // a run that works on the next file ahead of time hands in its own
 // (engine/decode_ahead.h), which must give the same bytes, pictures and
@@ -70,6 +74,13 @@ public:
     virtual DecodedJpeg decode(const std::vector<std::uint8_t>& bytes, std::optional<int> earlyLimit)
     {
         return decodeSource(bytes, earlyLimit);
+    }
+    // The same for a HEIC/HEIF file; the early limit is read at the same
+    // point as for a JPEG, and remembered for the work ahead.
+    virtual DecodedJpeg decodeHeic(const std::vector<std::uint8_t>& bytes, std::optional<int> earlyLimit)
+    {
+        static_cast<void>(earlyLimit);
+        return decodeHeicSource(bytes);
     }
     // The file needs its source no more: it is decoded, or is to be copied
     // (under `copyTarget`, the size target read for it). From here on the

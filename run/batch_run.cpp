@@ -7,6 +7,7 @@
 #include "engine/run_texts.h"
 #include "platform/file_system.h"
 #include "runtime/jpeg_rule.h"
+#include "runtime/photo_names.h"
 
 namespace fotoschlank {
 
@@ -113,7 +114,7 @@ void BatchRun::BuSchreibeJPGinListboxClick()
     const int count = window_.itemCount();
     for (int k = 0; k < count; ++k) {
         const std::string name = ExtractFileName(window_.itemPath(k));
-        if (isJpegName(name))
+        if (isPhotoName(name))
             window_.jpegListAdd(name);
     }
 

@@ -84,6 +84,19 @@ private:
     int code_;
 };
 
+// "HEIC-Fehler #%d.%d: %s" with libheif's error and suberror codes and a
+// German text of what is wrong with the file.
+class EHEIC : public Error {
+public:
+    EHEIC(int code, int subcode, const std::string& text)
+        : Error("HEIC-Fehler #" + std::to_string(code) + "." + std::to_string(subcode) + ": " + text), code_(code)
+    {}
+    int code() const noexcept { return code_; }
+
+private:
+    int code_;
+};
+
 // "Verzeichnis kann nicht erstellt werden" (from ForceDirectories)
 class EDirectoryError : public Error {
 public:

@@ -1,6 +1,7 @@
 #include "runtime/jpeg_rule.h"
 
 #include "platform/paths.h"
+#include "runtime/photo_names.h"
 
 namespace fotoschlank {
 
@@ -37,6 +38,10 @@ std::string sourcePathOf(std::string_view ordner, std::string_view name)
 
 std::string outputNameOf(std::string_view name)
 {
+    // A HEIC's output is a JPEG: its whole name keeps it apart from the
+    // output of a JPEG of the same stem, whatever the case.
+    if (isHeicName(name))
+        return "klein_" + std::string(name) + ".jpg";
     return "klein_" + std::string(name);
 }
 

@@ -25,7 +25,8 @@ std::string targetFolderOf(std::string_view ordner);
 // Ordner + "/" + name
 std::string sourcePathOf(std::string_view ordner, std::string_view name);
 
-// "klein_" + name: the output file's name in the output folder.
+// "klein_" + name: the output file's name in the output folder; for a HEIC
+// name (runtime/photo_names.h) "klein_" + name + ".jpg".
 std::string outputNameOf(std::string_view name);
 
 // ZielOrdner + "/" + "klein_" + name, for what needs the output as a path

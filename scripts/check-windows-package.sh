@@ -36,10 +36,10 @@ unzip -q "$zip" -d "$work/portable"
 tree=$(find "$work/portable" -mindepth 1 -maxdepth 1 -type d)
 tests/install/check-windows-tree.sh "$tree" || fail "der Baum im Zip ist unvollständig"
 
-# The same bytes as on Linux, for every photo and odd file of the fixtures.
+# The same bytes as on Linux, for every photo, phone photo and odd file of the fixtures.
 for side in linux windows; do
   mkdir -p "$work/$side"
-  cp tests/data/photos/*.jpg tests/data/edge/*.jpg "$work/$side/"
+  cp tests/data/photos/*.jpg tests/data/edge/*.jpg tests/data/heic/*.heic "$work/$side/"
 done
 "$linux_tool" "$work/linux" >/dev/null || true
 wine "$tree/fotoschlank-batch.exe" "$(winepath -w "$work/windows")" >/dev/null || true

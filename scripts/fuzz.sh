@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets (preset "fuzz": clang, AddressSanitizer,
 # UndefinedBehaviorSanitizer, an instrumented libjpeg-turbo) and runs each
 # for SECONDS (default 60): the two fast targets over small frames, then the
-# slow one for large frames and the decode budget. Seeds are the files named
+# slow one for large frames and the decode budget, then the HEIC decode
+# (libheif as Debian ships it, not instrumented: our side of it is). Seeds are the files named
 # in tests/data/fuzz-seeds/ and the regression inputs under
 # tests/data/fuzz-regressions. The corpus grows in build/fuzz/corpus between
 # runs; a crash stops the script with its input in build/fuzz/artifacts.
@@ -13,7 +14,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 scripts/setup.sh clang-14 libclang-rt-14-dev dpkg-dev
 
-targets=(decode_fuzzer shrink_fuzzer large_frame_fuzzer)
+targets=(decode_fuzzer shrink_fuzzer large_frame_fuzzer heic_fuzzer)
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]}"
 
@@ -34,6 +35,7 @@ seed() {
   local files
   case $target in
     large_frame_fuzzer) files=$( (listed fast.txt; listed large-frames.txt)) ;;
+    heic_fuzzer) files=$(listed heic.txt) ;;
     *) files=$(listed fast.txt) ;;
   esac
   while IFS= read -r f; do
@@ -58,6 +60,7 @@ for target in "${targets[@]}"; do
   # Small inputs keep the fast targets fast; the large frames need room.
   max_len=16384
   [ "$target" = large_frame_fuzzer ] && max_len=65536
+  [ "$target" = heic_fuzzer ] && max_len=65536
   echo "== $target: $seconds s" >&2
   ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1} \
     nice "$out/tests/fuzz/$target" -max_total_time="$seconds" -max_len=$max_len -timeout=30 \

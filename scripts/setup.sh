@@ -5,12 +5,12 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libicu-dev libjpeg62-turbo-dev libjpeg-turbo-progs liblcms2-dev
+  qt6-base-dev libicu-dev libjpeg62-turbo-dev libjpeg-turbo-progs liblcms2-dev libheif-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils fonts-dejavu-core fonts-liberation2 qt6-translations-l10n clang-format
   desktop-file-utils appstream man-db dpkg-dev lintian
-  # oracles of the tests (jpgicc, exiftool) and the profiles behind tests/data/colour
-  liblcms2-utils libimage-exiftool-perl colord-data
+  # oracles of the tests (jpgicc, exiftool, heif-convert) and the profiles behind tests/data/colour
+  liblcms2-utils libimage-exiftool-perl colord-data libheif-examples
   # views of a folder through FUSE, for the output folder tests
   bindfs
 )

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds the libraries of the Windows programs from Debian's source
 # packages of the versions installed here (libjpeg-turbo with its SIMD code,
-# lcms2, qtbase with Core, Gui, Widgets, Test, the windows platform plugin and
-# the windowsvista style), each into its own folder of ~/.cache/fotoschlank/,
+# lcms2, libde265 and libheif for decoding HEIC, qtbase with Core, Gui,
+# Widgets, Test, the windows platform plugin and the windowsvista style), each into its own folder of ~/.cache/fotoschlank/,
 # keyed by version and options. A second run finds them there. Prints the
 # prefixes, separated by ";", as CMAKE_PREFIX_PATH takes them. Sourced, it
 # only defines its functions (build_lcms2 and the others can be run alone).
@@ -117,9 +117,64 @@ build_qtbase() {
   echo "$prefix"
 }
 
+# The HEVC decoder behind libheif: the library alone (no dec265, no encoder,
+# no SDL). Its licence text goes with it, for the zip and the installer.
+build_libde265() {
+  local version opts prefix work src
+  version=$(source_version libde265-0)
+  opts="-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON -DENABLE_DECODER=OFF -DENABLE_ENCODER=OFF -DENABLE_SDL=OFF"
+  prefix=$(prefix_for libde265 "$version" "$opts")
+  if [ ! -f "$prefix/.done" ]; then
+    work=$(mktemp -d)
+    echo "libde265 $version für Windows: Bau nach $prefix" >&2
+    src=$(fetch_source libde265 "$version" "$work")
+    # shellcheck disable=SC2086
+    cmake -S "$src" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+      -DCMAKE_INSTALL_PREFIX="$prefix" $opts >&2
+    nice cmake --build "$work/build" >&2
+    cmake --install "$work/build" >&2
+    install -D -m 644 "$src/COPYING" "$prefix/share/licenses/libde265/COPYING"
+    echo "libde265 $version (Debian-Quellpaket libde265)" >"$prefix/share/licenses/libde265/SOURCE"
+    touch "$prefix/.done"
+    rm -rf "$work"
+  fi
+  echo "$prefix"
+}
+
+# libheif with libde265 as its only codec: decoding HEIC, no encoders, no
+# AV1, no plugins loaded at run time, no examples.
+build_libheif() {
+  local version opts prefix work src de265
+  de265=$(build_libde265)
+  version=$(source_version libheif-dev)
+  opts="-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON -DBUILD_TESTING=OFF -DWITH_EXAMPLES=OFF
+    -DWITH_LIBDE265=ON -DWITH_X265=OFF -DWITH_AOM_DECODER=OFF -DWITH_AOM_ENCODER=OFF -DWITH_DAV1D=OFF
+    -DWITH_RAV1E=OFF -DWITH_SvtEnc=OFF -DWITH_LIBSHARPYUV=OFF -DWITH_FUZZERS=OFF -DWITH_GDK_PIXBUF=OFF
+    -DENABLE_PLUGIN_LOADING=OFF -DWITH_JPEG_DECODER=OFF -DWITH_JPEG_ENCODER=OFF
+    -DWITH_OpenJPEG_DECODER=OFF -DWITH_OpenJPEG_ENCODER=OFF|$de265"
+  prefix=$(prefix_for libheif "$version" "$opts")
+  if [ ! -f "$prefix/.done" ]; then
+    work=$(mktemp -d)
+    echo "libheif $version für Windows: Bau nach $prefix" >&2
+    src=$(fetch_source libheif "$version" "$work")
+    # shellcheck disable=SC2086
+    cmake -S "$src" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+      -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$de265" \
+      -DLIBDE265_INCLUDE_DIR="$de265/include" -DLIBDE265_LIBRARY="$de265/lib/libde265.dll.a" ${opts%|*} >&2
+    nice cmake --build "$work/build" >&2
+    cmake --install "$work/build" >&2
+    install -D -m 644 "$src/COPYING" "$prefix/share/licenses/libheif/COPYING"
+    echo "libheif $version (Debian-Quellpaket libheif)" >"$prefix/share/licenses/libheif/SOURCE"
+    touch "$prefix/.done"
+    rm -rf "$work"
+  fi
+  echo "$de265;$prefix"
+}
+
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
   jpeg=$(build_libjpeg)
   lcms=$(build_lcms2)
+  heif=$(build_libheif)
   qt=$(build_qtbase)
-  echo "$jpeg;$lcms;$qt"
+  echo "$jpeg;$lcms;$heif;$qt"
 fi

@@ -28,6 +28,7 @@
 #include "ui/form1_run_window.h"
 #include "ui/message_boxes.h"
 #include "ui/shell/jpeg_count.h"
+#include "ui/shell/photo_count.h"
 #include "ui/shell/shell_combo_box.h"
 #include "ui/shell/shell_list_view.h"
 #include "ui/stop_picture.h"
@@ -307,7 +308,7 @@ void TForm1::Button1Click()
 
 void TForm1::ShellListView2DblClick()
 {
-    guarded([this] { Label1->setText(jpegCountCaption(countJpegItems(*ShellListView2))); });
+    guarded([this] { showPhotoCount(*Label1, countJpegItems(*ShellListView2), countHeicItems(*ShellListView2)); });
 }
 
 void TForm1::SBuSTOPClick()

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/heic_decode.h"
 #include "engine/jpeg_decode.h"
 #include "runtime/errors.h"
 #include "tests/fuzz/fuzz_check.h"
@@ -69,6 +70,27 @@ TEST(FuzzSeeds_Large, EveryFrameLiesAboveTheFastCapOrItsHeaderIsBroken)
             // A header the decoder refuses: a large frame's header, mutated.
         }
     }
+}
+
+TEST(FuzzSeeds_Heic, EverySeedFitsTheInputsAndBothOutcomesAreCovered)
+{
+    const auto paths = seedList("heic.txt");
+    ASSERT_GE(paths.size(), 6u);
+    int decoded = 0, refused = 0;
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(test::exists(test::testdata(path)));
+        const auto bytes = test::readBytes(test::testdata(path));
+        EXPECT_LE(bytes.size(), 65536u) << "longer than heic_fuzzer's inputs";
+        try {
+            decodeHeic(bytes.data(), bytes.size());
+            ++decoded;
+        } catch (const Error&) {
+            ++refused;
+        }
+    }
+    EXPECT_GE(decoded, 5);
+    EXPECT_GE(refused, 2);
 }
 
 }  // namespace

@@ -54,6 +54,14 @@ while IFS= read -r -d '' binary; do
   done < <("$objdump" -p "$binary" | sed -n 's/^\s*DLL Name: //p')
 done < <(find "$tree" \( -iname '*.exe' -o -iname '*.dll' \) -print0)
 
+# The LGPL libraries come with their licence texts and the source package
+# they were built from.
+for library in libheif libde265; do
+  for file in COPYING SOURCE; do
+    [ -f "$tree/Lizenzen/$library/$file" ] || fail "Lizenzen/$library/$file fehlt"
+  done
+done
+
 # libstdc++ comes stripped (2 MB, not 23 MB).
 stdcxx=$tree/libstdc++-6.dll
 if [ -f "$stdcxx" ] && [ "$(stat -c %s "$stdcxx")" -gt 8000000 ]; then

@@ -25,6 +25,7 @@
 #include "tests/support/fixture_copy.h"
 #include "tests/support/gui_test_main.h"
 #include "tests/ui/box_answerer.h"
+#include "tests/ui/djpeg_size.h"
 #include "ui/message_boxes.h"
 #include "ui/shell/shell_combo_box.h"
 #include "ui/shell/shell_list_view.h"
@@ -34,6 +35,7 @@ namespace fotoschlank {
 namespace {
 
 using test::BoxAnswerer;
+using test::djpegSize;
 
 const QString testdata = QStringLiteral(FOTOSCHLANK_TESTDATA);
 const QColor red(255, 0, 0);
@@ -42,19 +44,6 @@ QByteArray contents(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Width and height as djpeg decodes the file; an invalid size when it can't.
-QSize djpegSize(const QString& path)
-{
-    QProcess djpeg;
-    djpeg.start(QStringLiteral("djpeg"), {QStringLiteral("-pnm"), path});
-    if (!djpeg.waitForFinished(60000) || djpeg.exitStatus() != QProcess::NormalExit || djpeg.exitCode() != 0)
-        return {};
-    const QList<QByteArray> header = djpeg.readAllStandardOutput().left(64).simplified().split(' ');
-    if (header.size() < 3)
-        return {};
-    return {header[1].toInt(), header[2].toInt()};
 }
 
 class MainWindowRunTest : public QObject {

@@ -1,6 +1,6 @@
 #!/bin/sh
 # The Windows tool writes the very bytes the Linux tool writes: both shrink
-# the same copies of the JPEG files of tests/data with the same settings,
+# the same copies of the JPEG and HEIC files of tests/data with the same settings,
 # in the same run; every output file and every report line must be equal.
 # Usage: same-bytes.sh LINUX_TOOL WINE_RUN WINDOWS_TOOL TESTDATA SCRATCH
 set -eu
@@ -11,7 +11,8 @@ if [ ! -x "$linux" ]; then
 fi
 rm -rf "$scratch"
 mkdir -p "$scratch/fotos"
-cp "$data"/photos/*.jpg "$data"/edge/*.jpg "$data"/colour/*.jpg "$data"/metadata/*.jpg "$scratch/fotos/"
+cp "$data"/photos/*.jpg "$data"/edge/*.jpg "$data"/colour/*.jpg "$data"/metadata/*.jpg "$data"/heic/*.heic \
+  "$scratch/fotos/"
 # Unset: libjpeg-turbo's SIMD choice changes the float DCT's rounding.
 unset JSIMD_FORCENONE JSIMD_FORCESSE2 JSIMD_FORCEAVX2 JSIMD_FORCEMMX JSIMD_FORCESSE JSIMD_FORCE3DNOW || true
 

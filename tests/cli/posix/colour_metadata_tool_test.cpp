@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/cli/batch_tool_fixture.h"
+#include "tests/cli/exiftool_tags.h"
 #include "tests/cli/tool_runner.h"
 #include "tests/support/colour_oracle.h"
 #include "tests/support/same_bytes.h"
@@ -21,27 +22,6 @@ namespace fotoschlank::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// exiftool's reading of a file: "Group:Tag" -> value, numbers as numbers.
-std::map<std::string, std::string> exiftoolTags(const fs::path& file)
-{
-    const ToolRun run = runProgram("/usr/bin/exiftool", {"-a", "-G1", "-s", "-n", "-q", "-q", file.string()});
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    std::map<std::string, std::string> tags;
-    std::istringstream in(run.out);
-    for (std::string line; std::getline(in, line);) {
-        // "[IFD0]          Make                            : Apple"
-        const auto close = line.find(']');
-        const auto colon = line.find(" : ");
-        if (line.empty() || line[0] != '[' || close == std::string::npos || colon == std::string::npos)
-            continue;
-        std::istringstream name(line.substr(close + 1, colon - close - 1));
-        std::string tag;
-        name >> tag;
-        tags[line.substr(1, close - 1) + ":" + tag] = line.substr(colon + 3);
-    }
-    return tags;
-}
 
 // The groups (before ":") that hold at least one tag.
 std::vector<std::string> groupsOf(const std::map<std::string, std::string>& tags)

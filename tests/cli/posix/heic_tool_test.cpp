@@ -1,0 +1,225 @@
+// The built fotoschlank-batch on phone photos (HEIC) beside JPEGs. libheif's
+// own decode (heif-convert) is the judge of the pixels, lcms2 (jpgicc) of the
+// colours, exiftool of the metadata.
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/downscale.h"
+#include "engine/picture.h"
+#include "tests/cli/batch_tool_fixture.h"
+#include "tests/cli/exiftool_tags.h"
+#include "tests/cli/tool_runner.h"
+#include "tests/support/colour_oracle.h"
+#include "tests/support/same_bytes.h"
+#include "tests/support/test_support.h"
+
+namespace fotoschlank::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kHeifConvert = "/usr/bin/heif-convert";
+const std::string kExiftool = "/usr/bin/exiftool";
+
+class HeicTool : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const std::string& program : {kHeifConvert, kExiftool})
+            ASSERT_TRUE(fs::exists(program)) << program
+                                             << " fehlt (scripts/setup.sh libheif-examples "
+                                                "libimage-exiftool-perl)";
+    }
+
+    fs::path copyIn(const std::string& testdataFile, const std::string& name)
+    {
+        fs::copy_file(kData / testdataFile, folder.path() / name);
+        return folder.path() / name;
+    }
+
+    // The report, name -> its fields.
+    std::map<std::string, std::vector<std::string>> run(std::vector<std::string> args, int exitCode = 0)
+    {
+        args.push_back(folder.path().string());
+        const ToolRun r = runProgram(kTool, args);
+        EXPECT_EQ(r.exitCode, exitCode) << r.out << r.err;
+        std::map<std::string, std::vector<std::string>> report;
+        for (const std::string& line : linesOf(r.out)) {
+            const std::vector<std::string> f = fields(line);
+            report[f.at(0)] = f;
+        }
+        return report;
+    }
+
+    fs::path output(const std::string& name) const { return folder.path() / "Komprimiert" / name; }
+
+    // libheif's own decode of a fixture, as a JPEG of the highest quality.
+    fs::path heifConvert(const std::string& testdataFile)
+    {
+        const fs::path jpeg = oracles.path() / (fs::path(testdataFile).stem().string() + ".jpg");
+        const ToolRun r = runProgram(kHeifConvert, {"-q", "100", (kData / testdataFile).string(), jpeg.string()});
+        EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+        return jpeg;
+    }
+
+    TempFolder folder;
+    TempFolder oracles;
+};
+
+TEST_F(HeicTool, APhoneFolderGivesOneUprightJpegEachAndTheJpegsStayAsBefore)
+{
+    const struct {
+        const char* fixture;
+        const char* name;
+        int width;
+        int height;
+    } cases[] = {
+        {"heic/grid-12mp.heic", "IMG_0001.HEIC", 1024, 768},
+        {"heic/turned.heic", "IMG_0002.heic", 240, 320},
+        {"heic/ten-bit.heic", "IMG_0003.HeIf", 320, 240},
+        {"heic/small.heic", "IMG_0004.heic", 320, 240},  // 23 kB, far below the target: converted all the same
+    };
+    for (const auto& c : cases)
+        copyIn(c.fixture, c.name);
+    copyIn("colour/display-p3.jpg", "IMG_0001.JPG");
+    copyIn("heic/small.heic", "alt.heic.bak");
+
+    const auto report = run({});
+    EXPECT_EQ(report.size(), 5u);
+    EXPECT_EQ(report.count("alt.heic.bak"), 0u);
+    EXPECT_FALSE(fs::exists(output("klein_alt.heic.bak")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(report.count(c.name), 1u);
+        const std::vector<std::string>& f = report.at(c.name);
+        ASSERT_EQ(f.size(), 5u) << f.back();
+        EXPECT_EQ(f[1], "neu kodiert");
+        EXPECT_EQ(f[4], std::to_string(c.width) + "x" + std::to_string(c.height));
+        const fs::path out = output("klein_" + std::string(c.name) + ".jpg");
+        ASSERT_TRUE(fs::exists(out));
+        EXPECT_LT(fs::file_size(out), 200'000u);
+        // Upright and complete: libheif's own decode, reduced alike.
+        const Picture ours = djpegPicture(out.string());
+        ASSERT_EQ(ours.width(), c.width);
+        ASSERT_EQ(ours.height(), c.height);
+        const Picture theirs = reducedLike(djpegPicture(heifConvert(c.fixture).string()), ours);
+        EXPECT_GT(psnr(ours, theirs), 30);
+    }
+    // The JPEG beside them: a copy, byte for byte, as before.
+    EXPECT_TRUE(sameBytes(readBytes(output("klein_IMG_0001.JPG").string()),
+                          readBytes((kData / "colour/display-p3.jpg").string())));
+}
+
+TEST_F(HeicTool, JpegOutputsAreTheSameBytesWithHeicFilesBeside)
+{
+    copyIn("colour/prophoto.jpg", "a.jpg");
+    run({"--kb", "20"});
+    const std::vector<std::uint8_t> alone = readBytes(output("klein_a.jpg").string());
+    fs::remove_all(folder.path() / "Komprimiert");
+    copyIn("heic/small.heic", "a.heic");
+    copyIn("heic/exif-gps.heic", "b.HEIC");
+    const auto report = run({"--kb", "20"});
+    EXPECT_EQ(report.size(), 3u);
+    EXPECT_TRUE(sameBytes(readBytes(output("klein_a.jpg").string()), alone));
+    EXPECT_TRUE(fs::exists(output("klein_a.heic.jpg")));
+}
+
+TEST_F(HeicTool, DisplayP3AsProfileOrNclxLooksLikeLcmsRendering)
+{
+    // heif-convert writes the ICC profile into its JPEG; the nclx file's
+    // samples are Display P3, so its JPEG gets that profile for jpgicc.
+    const fs::path iccOracle = heifConvert("heic/display-p3.heic");
+    const fs::path nclxOracle = heifConvert("heic/nclx-p3.heic");
+    const ToolRun tag =
+        runProgram(kExiftool, {"-q", "-overwrite_original",
+                               "-ICC_Profile<=" + (kData / "colour/display-p3.icc").string(), nclxOracle.string()});
+    ASSERT_EQ(tag.exitCode, 0) << tag.err;
+    const struct {
+        const char* fixture;
+        fs::path oracle;
+    } cases[] = {{"heic/display-p3.heic", iccOracle}, {"heic/nclx-p3.heic", nclxOracle}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        copyIn(c.fixture, "foto.heic");
+        const auto report = run({"--kb", "30", "--pixel", "200"});
+        const std::vector<std::string>& f = report.at("foto.heic");
+        ASSERT_EQ(f.size(), 5u) << f.back();
+        const Closeness closeness =
+            closenessOf(output("klein_foto.heic.jpg").string(), c.oracle.string(), {"-t1", "-b"});
+        EXPECT_GT(closeness.psnrToRendering, closeness.psnrToUnconverted + 3);
+        EXPECT_LT(closeness.toRendering.mean, 1.5);
+        EXPECT_GT(closeness.toUnconverted.mean, 2 * closeness.toRendering.mean);
+        // No profile in the output: its pixels are sRGB.
+        EXPECT_EQ(exiftoolTags(output("klein_foto.heic.jpg")).count("ICC_Profile:ProfileDescription"), 0u);
+        fs::remove_all(folder.path() / "Komprimiert");
+        fs::remove(folder.path() / "foto.heic");
+    }
+}
+
+TEST_F(HeicTool, TheExifGoesThroughTheMetadataModesWithoutItsOrientation)
+{
+    copyIn("heic/exif-gps.heic", "IMG_0005.HEIC");
+    const fs::path out = output("klein_IMG_0005.HEIC.jpg");
+    const struct {
+        std::vector<std::string> args;
+        bool date;
+        bool camera;
+    } cases[] = {
+        {{}, false, false},
+        {{"--metadaten", "datum"}, true, true},
+        {{"--metadaten", "ohne-gps"}, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? "keine" : c.args[1]);
+        const auto report = run(c.args);
+        ASSERT_EQ(report.at("IMG_0005.HEIC").size(), 5u) << report.at("IMG_0005.HEIC").back();
+        const auto tags = exiftoolTags(out);
+        EXPECT_EQ(tags.count("ExifIFD:DateTimeOriginal") ? tags.at("ExifIFD:DateTimeOriginal") : "",
+                  c.date ? "2023:07:14 10:31:02" : "");
+        EXPECT_EQ(tags.count("IFD0:Make") ? tags.at("IFD0:Make") : "", c.camera ? "Fotoschlank" : "");
+        for (const auto& [key, value] : tags)
+            EXPECT_NE(key.rfind("GPS", 0), 0u) << key;
+        EXPECT_TRUE(!tags.count("IFD0:Orientation") || tags.at("IFD0:Orientation") == "1");
+        // The pixels as libheif shows them: not turned by the Exif's 6.
+        EXPECT_EQ(report.at("IMG_0005.HEIC")[4], "320x240");
+        fs::remove_all(folder.path() / "Komprimiert");
+    }
+}
+
+TEST_F(HeicTool, DamagedOrFalseHeicFilesFailAloneAndLeaveNoOutput)
+{
+    copyIn("heic/truncated.heic", "a.heic");
+    copyIn("heic/corrupt.heic", "b.heic");
+    copyIn("colour/display-p3.jpg", "c.HEIC");  // a JPEG under a HEIC name
+    writeFile(folder.path() / "d.heif", "kein Bild");
+    copyIn("heic/small.heic", "e.heic");
+    const auto report = run({}, 1);
+    for (const char* name : {"a.heic", "b.heic", "c.HEIC", "d.heif"}) {
+        SCOPED_TRACE(name);
+        const std::vector<std::string>& f = report.at(name);
+        ASSERT_EQ(f.size(), 3u);
+        EXPECT_EQ(f[1], "Fehler");
+        EXPECT_EQ(f[2].rfind("HEIC-Fehler #", 0), 0u) << f[2];
+        EXPECT_FALSE(fs::exists(output("klein_" + std::string(name) + ".jpg")));
+    }
+    EXPECT_EQ(report.at("e.heic")[1], "neu kodiert");
+    // Nothing else in the output folder: no temporaries.
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder.path() / "Komprimiert"))
+        ++entries;
+    EXPECT_EQ(entries, 1);
+}
+
+TEST_F(HeicTool, HelpAndManualPageSayHowHeicFilesAreNamed)
+{
+    const ToolRun help = runProgram(kTool, {"--help"});
+    EXPECT_NE(help.out.find("klein_IMG_0001.HEIC.jpg"), std::string::npos) << help.out;
+    EXPECT_NE(readFile(kManualPage).find("klein_IMG_0001.HEIC.jpg"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace fotoschlank::test

@@ -1,0 +1,186 @@
+#include "engine/heic_decode.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/colour_conversion.h"
+#include "engine/nclx_profile.h"
+#include "engine/orientation.h"
+#include "runtime/errors.h"
+#include "tests/support/test_support.h"
+
+namespace fotoschlank {
+namespace {
+
+using test::messageOf;
+using test::readBytes;
+using test::testdata;
+
+DecodedJpeg decodeFixture(const std::string& name, DecodeBudget& budget = DecodeBudget::shared())
+{
+    const std::vector<std::uint8_t> bytes = readBytes(testdata("heic/" + name));
+    return decodeHeic(bytes.data(), bytes.size(), budget);
+}
+
+Picture copyOf(const Picture& p)
+{
+    Picture copy = Picture::allocate(p.width(), p.height(), p.format());
+    for (int y = 0; y < p.height(); ++y)
+        std::copy(p.row(y), p.row(y) + p.stride(), copy.row(y));
+    return copy;
+}
+
+TEST(HeicDecode, ThePrimaryPictureComesOutWholeUprightAndInEightBits)
+{
+    const struct {
+        const char* file;
+        int width;
+        int height;
+        SourceColour colour;
+        bool exif;
+    } cases[] = {
+        {"grid-12mp.heic", 4032, 3024, SourceColour::Unmanaged, false},  // 8 x 6 tiles, cropped
+        {"small.heic", 320, 240, SourceColour::Unmanaged, false},
+        {"turned.heic", 240, 320, SourceColour::Unmanaged, false},
+        {"ten-bit.heic", 320, 240, SourceColour::Unmanaged, false},
+        {"exif-gps.heic", 320, 240, SourceColour::Unmanaged, true},
+        {"display-p3.heic", 375, 250, SourceColour::ConvertedToSrgb, false},  // ICC profile
+        {"nclx-p3.heic", 320, 240, SourceColour::ConvertedToSrgb, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const DecodedJpeg d = decodeFixture(c.file);
+        EXPECT_EQ(d.picture.width(), c.width);
+        EXPECT_EQ(d.picture.height(), c.height);
+        EXPECT_EQ(d.picture.format(), PixelFormat::Rgb24);
+        EXPECT_EQ(d.orientation, 1);
+        EXPECT_FALSE(d.reduced);
+        EXPECT_EQ(d.colour, c.colour);
+        EXPECT_EQ(d.metadata.coloursConverted, c.colour == SourceColour::ConvertedToSrgb);
+        EXPECT_EQ(d.warnings, 0);
+        EXPECT_EQ(!d.metadata.exif.empty(), c.exif);
+    }
+}
+
+TEST(HeicDecode, TheTransformationsTurnAndMirrorThePixels)
+{
+    // turned.heic is small.heic's coded picture with irot 270 (anticlockwise)
+    // and imir 1, which libheif 1.15 takes for a left-right flip: together
+    // Exif's transpose, 5.
+    const DecodedJpeg plain = decodeFixture("small.heic");
+    const DecodedJpeg turned = decodeFixture("turned.heic");
+    const Picture expected = orient(copyOf(plain.picture), 5);
+    ASSERT_EQ(turned.picture.width(), expected.width());
+    EXPECT_LT(test::meanDifference(turned.picture, expected), 0.5);
+
+    EXPECT_GT(test::meanDifference(turned.picture, orient(copyOf(plain.picture), 6)), 5.0);
+}
+
+TEST(HeicDecode, TheExifOrientationIsNotAppliedAndTheTiffIsHandedOn)
+{
+    // exif-gps.heic's Exif says "turn a quarter" (6), its pixels are upright.
+    const DecodedJpeg d = decodeFixture("exif-gps.heic");
+    EXPECT_EQ(d.orientation, 1);
+    ASSERT_GE(d.metadata.exif.size(), 8u);
+    const std::string order(d.metadata.exif.begin(), d.metadata.exif.begin() + 2);
+    EXPECT_TRUE(order == "II" || order == "MM") << order;
+}
+
+TEST(HeicDecode, TheDeclaredSizeIsReservedFromTheBudgetBeforeDecoding)
+{
+    // 320 x 240 at kHeicBytesPerPixel is 1.8 MB.
+    DecodeBudget small(1'000'000);
+    EXPECT_EQ(messageOf<EOutOfResources>([&] { decodeFixture("small.heic", small); }), "Systemressourcen erschöpft.");
+    EXPECT_EQ(small.reserved(), 0);
+    DecodeBudget enough(std::int64_t{320} * 240 * kHeicBytesPerPixel);
+    EXPECT_EQ(decodeFixture("small.heic", enough).picture.width(), 320);
+    EXPECT_EQ(enough.reserved(), 0);
+}
+
+TEST(HeicDecode, DamagedFilesAndOtherDataFailWithAGermanMessage)
+{
+    std::vector<std::uint8_t> text(400, 'x');
+    const std::vector<std::uint8_t> small = readBytes(testdata("heic/small.heic"));
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"truncated", readBytes(testdata("heic/truncated.heic"))},
+        {"parameter sets overwritten", readBytes(testdata("heic/corrupt.heic"))},
+        {"a JPEG", readBytes(testdata("colour/display-p3.jpg"))},
+        {"text", text},
+        {"empty", {}},
+        {"the header alone", {small.begin(), small.begin() + 40}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string message = messageOf<EHEIC>([&] { decodeHeic(c.bytes.data(), c.bytes.size()); });
+        EXPECT_EQ(message.rfind("HEIC-Fehler #", 0), 0u) << message;
+        EXPECT_NE(message.find(": Die "), std::string::npos) << message;
+    }
+}
+
+TEST(HeicDecode, TheTiffOfAnExifBlockIsFoundBehindItsOffset)
+{
+    using Bytes = std::vector<std::uint8_t>;
+    const Bytes tiff = {'M', 'M', 0, 42, 0, 0, 0, 8};
+    const struct {
+        const char* what;
+        Bytes block;
+        Bytes expected;
+    } cases[] = {
+        {"offset 0", {0, 0, 0, 0, 'M', 'M', 0, 42, 0, 0, 0, 8}, tiff},
+        {"offset 6 past Exif\\0\\0", {0, 0, 0, 6, 'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, 42, 0, 0, 0, 8}, tiff},
+        {"offset 0 before Exif\\0\\0", {0, 0, 0, 0, 'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, 42, 0, 0, 0, 8}, tiff},
+        {"offset beyond the block", {0, 0, 1, 0, 'M', 'M', 0, 42}, {}},
+        {"offset to the very end", {0, 0, 0, 2, 'M', 'M'}, {}},
+        {"shorter than the offset", {0, 0, 0}, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tiffOfHeifExif(c.block), c.expected) << c.what;
+}
+
+TEST(NclxProfile, SrgbStaysOtherPrimariesAreConvertedAndUnknownResponsesAreUnusable)
+{
+    const NclxDescription p3{12, 13, 0.680, 0.320, 0.265, 0.690, 0.150, 0.060, 0.3127, 0.3290};
+    const NclxDescription bt2020{9, 14, 0.708, 0.292, 0.170, 0.797, 0.131, 0.046, 0.3127, 0.3290};
+    const NclxDescription srgb{1, 13, 0.640, 0.330, 0.300, 0.600, 0.150, 0.060, 0.3127, 0.3290};
+    const NclxDescription unspecified{2, 2};
+    NclxDescription pq = p3;
+    pq.transfer = 16;
+    NclxDescription hlg = srgb;
+    hlg.transfer = 18;
+    NclxDescription noPrimaries{22, 13};
+    const struct {
+        const char* what;
+        NclxDescription nclx;
+        bool usable;
+        bool srgb;
+    } cases[] = {
+        {"sRGB", srgb, true, true},
+        {"unspecified", unspecified, true, true},
+        {"Display P3", p3, true, false},
+        {"BT.2020", bt2020, true, false},
+        {"PQ", pq, false, false},
+        {"HLG", hlg, false, false},
+        {"primaries without chromaticities", noPrimaries, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const NclxProfile profile = profileOfNclx(c.nclx);
+        ASSERT_EQ(profile.colours == NclxColours::Profile, c.usable);
+        if (!c.usable)
+            continue;
+        const ColourPlan plan = planColourConversion(profile.icc, DecodedSamples::Rgb, 8);
+        EXPECT_FALSE(plan.unusable);
+        EXPECT_EQ(plan.srgb, c.srgb);
+        EXPECT_EQ(plan.conversion.has_value(), !c.srgb);
+    }
+}
+
+}  // namespace
+}  // namespace fotoschlank
