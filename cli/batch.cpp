@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "cli/job_runner.h"
+#include "cli/tree_batch.h"
 #include "engine/atomic_file.h"
 #include "engine/jpeg_header.h"
 #include "listing/view_order.h"
 #include "platform/console.h"
+#include "platform/console_text.h"
 #include "platform/paths.h"
 #include "runtime/errors.h"
 #include "runtime/force_directories.h"
@@ -26,7 +28,7 @@ constexpr const char* kProgram = "fotoschlank-batch: ";
 
 void printOnStderr(const std::string& message)
 {
-    std::fprintf(stderr, "%s%s\n", kProgram, message.c_str());
+    platform::writeText(stderr, kProgram + message + '\n');
 }
 
 // Runs `step`; a failure becomes the outcome's message, and the outcome no result.
@@ -109,6 +111,8 @@ ExitCode runBatch(const Options& options)
     if (outputFolder->isSameFolderAs(folder))
         return noOutputFolder("\"Komprimiert\" ist der Quellordner selbst");
     outputFolder->removeAbandonedTemporaries();
+    if (options.subfolders)
+        return runTreeBatch(options, folder, targetFolder, *outputFolder);
     std::vector<std::string> names;
     for (platform::FolderEntry& entry : entries) {
         if (isJpegName(entry.name))

@@ -1,5 +1,7 @@
 #include "cli/report.h"
 
+#include "platform/console_text.h"
+
 namespace fotoschlank::cli {
 
 std::string escapeField(std::string_view text)
@@ -99,8 +101,9 @@ void ProgressDisplay::show(std::size_t finished)
     finished_ = finished;
     if (!enabled_)
         return;
-    // Carriage return and "erase to end of line" redraw the line in place.
-    std::fprintf(stderr, "\r\033[KBin am Arbeiten! (%zu/%zu)", finished_, total_);
+    // Redrawn in place over the line before.
+    platform::eraseLine(stderr);
+    platform::writeText(stderr, "Bin am Arbeiten! (" + std::to_string(finished_) + '/' + std::to_string(total_) + ')');
     std::fflush(stderr);
     visible_ = true;
 }
@@ -109,8 +112,7 @@ void ProgressDisplay::print(std::FILE* stream, std::string_view line)
 {
     const bool wasVisible = visible_;
     clear();
-    std::fwrite(line.data(), 1, line.size(), stream);
-    std::fputc('\n', stream);
+    platform::writeText(stream, std::string(line) + '\n');
     std::fflush(stream);
     if (wasVisible)
         show(finished_);
@@ -120,7 +122,7 @@ void ProgressDisplay::clear()
 {
     if (!visible_)
         return;
-    std::fputs("\r\033[K", stderr);
+    platform::eraseLine(stderr);
     std::fflush(stderr);
     visible_ = false;
 }

@@ -1,0 +1,24 @@
+#include "platform/folder_identity.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "platform/posix/at_path.h"
+
+namespace fotoschlank::platform {
+
+int folderIdentity(const std::string& path, FolderIdentity& identity)
+{
+    const posix::AtPath at(path);
+    if (at.error())
+        return at.error();
+    struct stat st {};
+    if (::fstatat(at.folder(), at.name(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    identity = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    return 0;
+}
+
+}  // namespace fotoschlank::platform
