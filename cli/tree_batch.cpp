@@ -49,9 +49,12 @@ ExitCode runTreeBatch(const Options& options, const std::string& folder, const s
         // Relative paths in the report with "/" on every system.
         const std::string shown = source.relative.empty() ? "." : slashed(source.relative);
         if (source.error != 0) {
-            items.push_back({&source, nullptr, {}, shown,
-                             "Der Ordner \"" + source.path + "\" kann nicht gelesen werden. " +
-                                 systemErrorText(source.error)});
+            items.push_back(
+                {&source,
+                 nullptr,
+                 {},
+                 shown,
+                 "Der Ordner \"" + source.path + "\" kann nicht gelesen werden. " + systemErrorText(source.error)});
             continue;
         }
         std::vector<const std::string*> jpegs;
@@ -87,8 +90,8 @@ ExitCode runTreeBatch(const Options& options, const std::string& folder, const s
     callbacks.work = [&](std::size_t i) {
         const TreeItem& item = items[i];
         if (item.output)
-            outcomes[i] = startOne(sourcePathOf(item.source->path, item.name), *item.output, outputNameOf(item.name),
-                                   settings);
+            outcomes[i] =
+                startOne(sourcePathOf(item.source->path, item.name), *item.output, outputNameOf(item.name), settings);
         else
             outcomes[i].error = item.failure;
     };

@@ -34,9 +34,9 @@ public:
     std::string failureMessage() const;
 
 private:
-    std::vector<std::string> folders_;  // of each list item, relative
+    std::vector<std::string> folders_;                         // of each list item, relative
     std::vector<std::pair<std::string, std::string>> failed_;  // folder, why
-    int entered_ = -1;                  // the index of the folder entered last
+    int entered_ = -1;                                         // the index of the folder entered last
     bool enteredOk_ = false;
 };
 

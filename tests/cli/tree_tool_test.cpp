@@ -134,7 +134,8 @@ TEST_F(TreeTool, NamesInEveryScript)
     const auto result = run();
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, folder + "/" + name + "\tkopiert\t-\t5770\t227x149\n");
-    EXPECT_TRUE(sameBytes(readFile(output(folder + "/klein_" + name)), readFile(top.path() / fsPath(folder + "/" + name))));
+    EXPECT_TRUE(
+        sameBytes(readFile(output(folder + "/klein_" + name)), readFile(top.path() / fsPath(folder + "/" + name))));
 }
 
 TEST_F(TreeTool, AMirroredFolderThatCannotBeMadeFailsAlone)
@@ -148,9 +149,9 @@ TEST_F(TreeTool, AMirroredFolderThatCannotBeMadeFailsAlone)
     EXPECT_EQ(result.exitCode, 1);
     const auto out = linesOf(result.out);
     ASSERT_EQ(out.size(), 3u) << result.out;
-    EXPECT_EQ(fields(out[0]), (std::vector<std::string>{"Tag 1", "Fehler",
-                                                        kNoFolder + " \"" + escaped(pathText(output("Tag 1"))) +
-                                                            "\" ist kein Ordner"}));
+    EXPECT_EQ(fields(out[0]),
+              (std::vector<std::string>{
+                  "Tag 1", "Fehler", kNoFolder + " \"" + escaped(pathText(output("Tag 1"))) + "\" ist kein Ordner"}));
     EXPECT_EQ(fields(out[1])[0], "Tag 2/c.jpg");
     EXPECT_EQ(fields(out[1])[1], "kopiert");
     EXPECT_EQ(fields(out[2])[0], "a.jpg");

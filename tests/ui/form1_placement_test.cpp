@@ -35,8 +35,7 @@ private slots:
         QTest::newRow("second screen on the left") << QRect(-1280, 0, 1280, 1024) << QRect(-688, 175, 688, 458);
         QTest::newRow("narrower than the design: shrunk") << QRect(0, 0, 650, 1000) << QRect(0, 175, 650, 458);
         QTest::newRow("lower than the design: shrunk") << QRect(0, 0, 1024, 420) << QRect(336, 0, 688, 420);
-        QTest::newRow("smaller than the smallest: corner")
-            << QRect(10, 20, 500, 300) << QRect(10, 20, 600, 400);
+        QTest::newRow("smaller than the smallest: corner") << QRect(10, 20, 500, 300) << QRect(10, 20, 600, 400);
     }
     void placeWithin()
     {
@@ -63,16 +62,15 @@ private slots:
             QCOMPARE(form.pos(), outer.topLeft());
             QCOMPARE(form.size(), designClient);
         } else {
-            QVERIFY2(available.contains(form.frameGeometry()),
-                     qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                    .arg(form.frameGeometry().x())
-                                    .arg(form.frameGeometry().y())
-                                    .arg(form.frameGeometry().width())
-                                    .arg(form.frameGeometry().height())));
+            QVERIFY2(available.contains(form.frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                              .arg(form.frameGeometry().x())
+                                                                              .arg(form.frameGeometry().y())
+                                                                              .arg(form.frameGeometry().width())
+                                                                              .arg(form.frameGeometry().height())));
             QVERIFY(form.width() >= form.minimumWidth() && form.height() >= form.minimumHeight());
             // Shrunk no more than the screen asks.
-            QCOMPARE(form.size(), (outer.size().boundedTo(available.size()) - frameExtra)
-                                      .expandedTo(form.minimumSize()));
+            QCOMPARE(form.size(),
+                     (outer.size().boundedTo(available.size()) - frameExtra).expandedTo(form.minimumSize()));
         }
         // Pictures of the window at this size and at its smallest, for people.
         if (const QString folder = qEnvironmentVariable("FOTOSCHLANK_SCREENSHOTS"); !folder.isEmpty()) {

@@ -121,10 +121,10 @@ private slots:
     {
         constexpr int spare = 3;
         QCheckBox* box = form->subfoldersBox();
-        QVERIFY2(box->sizeHint().width() + spare <= box->width() && box->sizeHint().height() <= box->height(),
-                 qPrintable(QStringLiteral("check box needs %1 x %2")
-                                .arg(box->sizeHint().width())
-                                .arg(box->sizeHint().height())));
+        QVERIFY2(
+            box->sizeHint().width() + spare <= box->width() && box->sizeHint().height() <= box->height(),
+            qPrintable(
+                QStringLiteral("check box needs %1 x %2").arg(box->sizeHint().width()).arg(box->sizeHint().height())));
         QLabel* label = form->metadataLabel();
         MetadataChoice* choice = form->metadataChoice();
         QCOMPARE(label->width(), QFontMetrics(label->font()).horizontalAdvance(label->text()));
@@ -265,7 +265,10 @@ private:
         QCOMPARE(choice->currentIndex(), downs);
     }
 
-    QString output(const QString& name) const { return dir->filePath(QStringLiteral("Komprimiert/klein_") + name); }
+    QString output(const QString& name) const
+    {
+        return dir->filePath(QStringLiteral("Komprimiert/klein_") + name);
+    }
 
     std::unique_ptr<TForm1> form;
     std::unique_ptr<QTemporaryDir> dir;

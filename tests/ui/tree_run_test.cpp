@@ -79,9 +79,8 @@ private slots:
             listed << QDir::fromNativeSeparators(form->jpegList()->item(i)->text());
         QCOMPARE(listed, expected);
         for (const QString& file : expected) {
-            const QString output =
-                dir->filePath(QStringLiteral("Komprimiert/") + QFileInfo(file).path() + QStringLiteral("/klein_") +
-                              QFileInfo(file).fileName());
+            const QString output = dir->filePath(QStringLiteral("Komprimiert/") + QFileInfo(file).path() +
+                                                 QStringLiteral("/klein_") + QFileInfo(file).fileName());
             QCOMPARE(contents(output), contents(dir->filePath(file)));  // within the target: copied
         }
         QVERIFY(!QDir(dir->filePath(QStringLiteral("Tag 1/Komprimiert"))).exists());

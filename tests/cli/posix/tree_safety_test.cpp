@@ -109,8 +109,7 @@ TEST(TreeSafety, ALoopMadeByABindMountEnds)
     if (probe.exitCode != 0)
         GTEST_SKIP() << "no mount namespace for a bind mount here: " << probe.err;
     const std::string script = "mount --bind \"$1\" \"$1/Tag 1/Schleife\" && exec \"$2\" --unterordner \"$1\"";
-    const auto result =
-        runProgram("/usr/bin/unshare", {"-rm", "sh", "-c", script, "sh", top.path().string(), kTool});
+    const auto result = runProgram("/usr/bin/unshare", {"-rm", "sh", "-c", script, "sh", top.path().string(), kTool});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(namesOf(result.out), (std::vector<std::string>{"Tag 1/b.jpg", "a.jpg"}));
     EXPECT_FALSE(fs::exists(top.path() / "Komprimiert" / "Tag 1" / "Schleife"));
