@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "cli/job_runner.h"
+#include "cli/tree_batch.h"
 #include "engine/atomic_file.h"
 #include "engine/jpeg_header.h"
 #include "engine/run_output_folder.h"
 #include "engine/run_texts.h"
 #include "listing/view_order.h"
 #include "platform/console.h"
+#include "platform/console_text.h"
 #include "platform/paths.h"
 #include "runtime/errors.h"
 #include "runtime/jpeg_rule.h"
@@ -28,7 +30,7 @@ constexpr const char* kProgram = "fotoschlank-batch: ";
 
 void printOnStderr(const std::string& message)
 {
-    std::fprintf(stderr, "%s%s\n", kProgram, message.c_str());
+    platform::writeText(stderr, kProgram + message + '\n');
 }
 
 // Runs `step`; a failure becomes the outcome's message, and the outcome no result.
@@ -101,6 +103,8 @@ ExitCode runBatch(const Options& options)
         return ExitFailed;
     }
     OutputFolder& outputFolder = *opened.folder;
+    if (options.subfolders)
+        return runTreeBatch(options, folder, targetFolderOf(folder), outputFolder);
     std::vector<std::string> names;
     for (platform::FolderEntry& entry : *entries) {
         if (isPhotoName(entry.name))

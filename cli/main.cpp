@@ -10,6 +10,7 @@
 #include "cli/batch.h"
 #include "cli/options.h"
 #include "platform/console.h"
+#include "platform/console_text.h"
 #include "platform/large_block_heap.h"
 #include "platform/output_folder.h"
 #include "runtime/system_errors.h"
@@ -21,9 +22,9 @@ namespace {
 // removed, and the tool exits with 128 + the signal.
 void endRun(int status, const std::string& cause)
 {
-    if (fotoschlank::platform::isTerminal(stderr))
-        std::fputs("\r\033[K", stderr);  // over the progress line
-    std::fprintf(stderr, "fotoschlank-batch: Abbruch durch %s; unfertige Dateien entfernt\n", cause.c_str());
+    fotoschlank::platform::eraseLine(stderr);  // over the progress line
+    fotoschlank::platform::writeText(stderr,
+                                     "fotoschlank-batch: Abbruch durch " + cause + "; unfertige Dateien entfernt\n");
     std::fflush(stderr);
     fotoschlank::platform::exitRemovingTemporaries(status);
 }
@@ -43,20 +44,22 @@ int main(int argc, char** argv)
         const ParsedArguments parsed = parseArguments(args, std::thread::hardware_concurrency());
         switch (parsed.kind) {
         case ParsedArguments::Kind::Help:
-            std::fwrite(helpText().data(), 1, helpText().size(), stdout);
+            platform::writeText(stdout, helpText());
+            return ExitOk;
+        case ParsedArguments::Kind::Version:
+            platform::writeText(stdout, versionText());
             return ExitOk;
         case ParsedArguments::Kind::UsageError:
-            std::fprintf(stderr, "fotoschlank-batch: %s\n%.*s\n", parsed.error.c_str(),
-                         static_cast<int>(usageLine().size()), usageLine().data());
+            platform::writeText(stderr, "fotoschlank-batch: " + parsed.error + '\n' + std::string(usageLine()) + '\n');
             return ExitUsage;
         case ParsedArguments::Kind::Run:
             break;
         }
         return runBatch(parsed.options);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "fotoschlank-batch: %s\n", fotoschlank::userMessageOf(e).c_str());
+        platform::writeText(stderr, "fotoschlank-batch: " + fotoschlank::userMessageOf(e) + '\n');
     } catch (...) {
-        std::fputs("fotoschlank-batch: Unbekannter Fehler\n", stderr);
+        platform::writeText(stderr, "fotoschlank-batch: Unbekannter Fehler\n");
     }
     return ExitFailed;
 }

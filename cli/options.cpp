@@ -73,6 +73,14 @@ ParsedArguments parseArguments(std::span<const std::string_view> args, unsigned 
             parsed.kind = ParsedArguments::Kind::Help;
             return parsed;
         }
+        if (arg == "--version") {
+            parsed.kind = ParsedArguments::Kind::Version;
+            return parsed;
+        }
+        if (arg == "--unterordner") {
+            parsed.options.subfolders = true;
+            continue;
+        }
 
         const auto equals = arg.find('=');
         const std::string_view name = arg.substr(0, equals);
@@ -119,12 +127,12 @@ ParsedArguments parseArguments(std::span<const std::string_view> args, unsigned 
 
 std::string_view usageLine()
 {
-    return "Aufruf: fotoschlank-batch [--pixel N] [--kb N] [--jobs N] [--metadaten MODUS] ORDNER";
+    return "Aufruf: fotoschlank-batch [--pixel N] [--kb N] [--jobs N] [--metadaten MODUS] [--unterordner] ORDNER";
 }
 
 std::string_view helpText()
 {
-    return R"help(Aufruf: fotoschlank-batch [--pixel N] [--kb N] [--jobs N] [--metadaten MODUS] ORDNER
+    return R"help(Aufruf: fotoschlank-batch [--pixel N] [--kb N] [--jobs N] [--metadaten MODUS] [--unterordner] ORDNER
 
 Verkleinert jede JPEG-Datei von ORDNER (jeder Name, der ".jpg" enthält, ohne
 versteckte Einträge) nach ORDNER/Komprimiert/klein_<Name>. Eine Datei bis zur
@@ -164,7 +172,19 @@ gelesen).
               Exif ist die geschriebene, und die Metadaten zählen zur
               Zielgröße. Eine Kopie behält ihre Pixel Byte für Byte und ihre
               Ausrichtung; ihre Metadaten werden ebenso gefiltert.
+  --unterordner
+              auch jeden Ordner unter ORDNER, in der Reihenfolge der
+              Ordneransicht (Unterordner vor den Dateien ihres Ordners); die
+              Ausgaben stehen im selben Baum unter ORDNER/Komprimiert
+              (ORDNER/Tag 1/a.jpg nach ORDNER/Komprimiert/Tag 1/klein_a.jpg).
+              Nicht betreten werden Ordner namens Komprimiert, versteckte
+              Ordner, Verknüpfungen und Junctions auf Ordner und ein Ordner,
+              der schon betreten wurde. NAME ist dann der Pfad relativ zu
+              ORDNER, mit / auf jedem System; ein Unterordner, der sich nicht lesen lässt oder dessen
+              Ausgabeordner nicht anzulegen ist, steht mit seinem Pfad in einer
+              Fehler-Zeile, und der Lauf geht weiter.
   -h, --help  diese Hilfe
+  --version   die Version
 
 Ausgabe auf stdout: eine Zeile je Datei, in der Reihenfolge der Ordneransicht
 (Ordner vor Dateien, Namen natürlich und ohne Groß-/Kleinschreibung sortiert),
@@ -196,6 +216,11 @@ weitere Datei wird begonnen, unfertige Dateien werden entfernt. Unter Windows
 ebenso 130 bei Strg+C und Strg+Untbr, 129 beim Schließen des Konsolenfensters,
 143 beim Abmelden und Herunterfahren.
 )help";
+}
+
+std::string_view versionText()
+{
+    return "fotoschlank-batch " FOTOSCHLANK_VERSION "\n";
 }
 
 }  // namespace fotoschlank::cli

@@ -16,11 +16,12 @@ struct Options {
     int sizeTargetKb = 200;
     unsigned jobs = 1;
     MetadataMode metadata = MetadataMode::None;  // --metadaten keine|datum|ohne-gps
+    bool subfolders = false;                     // --unterordner: the whole tree
     std::string folder;
 };
 
 struct ParsedArguments {
-    enum class Kind { Run, Help, UsageError };
+    enum class Kind { Run, Help, Version, UsageError };
     Kind kind = Kind::UsageError;
     Options options;
     std::string error;  // what was wrong, for Kind::UsageError
@@ -33,8 +34,10 @@ struct ParsedArguments {
 // error, as is a missing or second folder.
 ParsedArguments parseArguments(std::span<const std::string_view> args, unsigned defaultJobs);
 
-// The one-line synopsis, and the full help that also documents the output.
+// The one-line synopsis, the full help that also documents the output, and
+// the version line.
 std::string_view usageLine();
 std::string_view helpText();
+std::string_view versionText();
 
 }  // namespace fotoschlank::cli

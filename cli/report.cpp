@@ -1,6 +1,7 @@
 #include "cli/report.h"
 
 #include "engine/run_texts.h"
+#include "platform/console_text.h"
 
 namespace fotoschlank::cli {
 
@@ -101,8 +102,9 @@ void ProgressDisplay::show(std::size_t finished)
     finished_ = finished;
     if (!enabled_)
         return;
-    // Carriage return and "erase to end of line" redraw the line in place.
-    std::fprintf(stderr, "\r\033[K%s", workingStatus(finished_, total_).c_str());
+    // Redrawn in place over the line before.
+    platform::eraseLine(stderr);
+    platform::writeText(stderr, workingStatus(finished_, total_));
     std::fflush(stderr);
     visible_ = true;
 }
@@ -111,8 +113,7 @@ void ProgressDisplay::print(std::FILE* stream, std::string_view line)
 {
     const bool wasVisible = visible_;
     clear();
-    std::fwrite(line.data(), 1, line.size(), stream);
-    std::fputc('\n', stream);
+    platform::writeText(stream, std::string(line) + '\n');
     std::fflush(stream);
     if (wasVisible)
         show(finished_);
@@ -122,7 +123,7 @@ void ProgressDisplay::clear()
 {
     if (!visible_)
         return;
-    std::fputs("\r\033[K", stderr);
+    platform::eraseLine(stderr);
     std::fflush(stderr);
     visible_ = false;
 }

@@ -14,8 +14,8 @@ namespace fotoschlank::platform {
 std::vector<std::string> commandLineArguments(int argc, char** argv);
 
 // Readies stdout and stderr for UTF-8 text and the report's own line ends
-// ("\n"); on Windows a console shows it as UTF-8 and draws the progress
-// line's escape sequences. Also lets writes to a closed pipe or beyond a
+// ("\n"); on Windows a console's code page is UTF-8 while the tool runs
+// (its own text reaches a console through console_text.h). Also lets writes to a closed pipe or beyond a
 // file size limit fail as errors instead of ending the process.
 void prepareStandardStreams();
 

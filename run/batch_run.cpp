@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "engine/run_texts.h"
 #include "platform/file_system.h"
@@ -111,14 +112,21 @@ void BatchRun::BuSchreibeJPGinListboxClick()
     OutputFolderRelease release(engine_.closeOutputFolder);
 
     window_.jpegListClear();
-    const int count = window_.itemCount();
-    for (int k = 0; k < count; ++k) {
-        const std::string name = ExtractFileName(window_.itemPath(k));
-        if (isPhotoName(name))
-            window_.jpegListAdd(name);
+    // The check box is read once, here, where the folder is listed.
+    treeRun_ = engine_.listTree && window_.subfoldersChosen();
+    if (treeRun_) {
+        tree_.fill(window_, engine_, Ordner);
+    } else {
+        const int count = window_.itemCount();
+        for (int k = 0; k < count; ++k) {
+            const std::string name = ExtractFileName(window_.itemPath(k));
+            if (isPhotoName(name))
+                window_.jpegListAdd(name);
+        }
     }
 
-    const int M = window_.itemCount();
+    // Over a tree the status counts and the bar runs over the run's files.
+    const int M = treeRun_ ? window_.jpegListCount() : window_.itemCount();
     float step = 0.0f;
     if (M >= 1)
         step = 100.0f / static_cast<float>(M);
@@ -126,8 +134,9 @@ void BatchRun::BuSchreibeJPGinListboxClick()
     const int J = window_.jpegListCount();
 
     const AheadDrop ahead(engine_);
+    const int n = treeRun_ ? J : N;
     for (int i = 0; i < J; ++i) {
-        window_.setStatusCaption(workingStatus(i + 1, N));
+        window_.setStatusCaption(workingStatus(i + 1, n));
         window_.processMessages();
         if (Stopp) {
             // Before the question: a file begun ahead is given up, and
@@ -147,15 +156,20 @@ void BatchRun::BuSchreibeJPGinListboxClick()
             engine_.upcoming(i + 1 < J ? std::optional(sourcePathOf(Ordner, window_.jpegListItem(i + 1)))
                                        : std::nullopt);
         }
+        if (treeRun_ && !tree_.enter(i, engine_, Ordner))
+            continue;  // its folder failed; named at the end
         // Every failure, a copy that could not be written among them, ends
         // the run with the error box.
-        engine_.shrink(sourcePathOf(Ordner, name), outputNameOf(name), window_.fieldTexts());
+        engine_.shrink(sourcePathOf(Ordner, name), treeRun_ ? TreeRunList::outputNameOf(name) : outputNameOf(name),
+                       window_.fieldTexts());
     }
 
     window_.setStatusCaption("Fertig!");
     window_.setStatusColour(StatusColour::BtnFace);
     window_.repaintStatus();
     window_.setProgressPosition(0);
+    if (const std::string failed = treeRun_ ? tree_.failureMessage() : std::string(); !failed.empty())
+        window_.showMessage(failed);
     window_.showMessage("Die Dateien wurden komprimiert.");
     window_.setStopVisible(false);
 }
@@ -172,9 +186,18 @@ void BatchRun::Abbruch()
     if (window_.askWarning("Soll das Verzeichnis " + ZielOrdner + " samt Dateien gelöscht werden?")) {
         const int count = window_.jpegListCount();
         for (int k = 0; k < count; ++k) {
-            const std::string path = outputPathOf(ZielOrdner, window_.jpegListItem(k));
+            const std::string item = window_.jpegListItem(k);
+            const std::string path =
+                treeRun_ ? TreeRunList::outputPathOf(ZielOrdner, item) : outputPathOf(ZielOrdner, item);
             if (FileExists(path))
                 DeleteFile(path);
+        }
+        // The mirrored folders this run made, the deepest first; those that
+        // hold other files stay.
+        if (treeRun_ && engine_.madeFolders) {
+            const std::vector<std::string> made = engine_.madeFolders();
+            for (auto folder = made.rbegin(); folder != made.rend(); ++folder)
+                RemoveDir(*folder);
         }
         RemoveDir(ZielOrdner);
     }

@@ -8,6 +8,7 @@
 
 #include "run/run_engine.h"
 #include "run/run_window.h"
+#include "run/tree_run.h"
 
 namespace fotoschlank {
 
@@ -36,6 +37,9 @@ private:
     RunWindow& window_;
     RunEngine engine_;
     bool running_ = false;
+    // The run's list over a folder tree, when the window asks for one.
+    bool treeRun_ = false;
+    TreeRunList tree_;
 };
 
 }  // namespace fotoschlank

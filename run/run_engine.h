@@ -5,7 +5,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "listing/folder_tree.h"
 #include "run/window_shrink.h"
 
 namespace fotoschlank {
@@ -30,6 +32,16 @@ struct RunEngine {
     std::function<void(std::optional<std::string> nextQuelle)> upcoming;
     // Drops whatever was done ahead; on every way out of the file loop.
     std::function<void()> dropAhead;
+
+    // A run over a folder tree (run/tree_run.h); all three optional.
+    // The tree below Ordner, in the order a run takes it.
+    std::function<std::vector<TreeFolder>(const std::string& Ordner)> listTree;
+    // Makes the output folder of the tree folder at `relative` (empty: the
+    // top one) the one the next shrinks write into, made below ZielOrdner
+    // if need be; empty, or why that cannot be (then the folder fails alone).
+    std::function<std::string(const std::string& relative, const std::string& sourceFolder)> useTreeFolder;
+    // The mirrored folders the run made, in the order it made them.
+    std::function<std::vector<std::string>()> madeFolders;
 };
 
 // The window's VerkleinereDatei and the run-time's ForceDirectories. The

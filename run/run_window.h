@@ -48,6 +48,10 @@ public:
 
     // EditBildGroesse and EditDateiGroesse, read afresh at every call.
     virtual FieldTexts fieldTexts() = 0;
+
+    // The check box "Unterordner einbeziehen", read once, when the run lists
+    // the folder. A window without it runs over the chosen folder alone.
+    virtual bool subfoldersChosen() { return false; }
 };
 
 }  // namespace fotoschlank

@@ -24,6 +24,11 @@ int FieldSettings::pixelLimit()
     return StrToInt(fields_.pixelLimit());
 }
 
+MetadataMode FieldSettings::metadata() const
+{
+    return fields_.metadata ? fields_.metadata() : MetadataMode::None;
+}
+
 ShrinkResult VerkleinereDatei(const std::string& Quelle, const OutputFolder& folder, const std::string& name,
                               const FieldTexts& fields)
 {

@@ -19,6 +19,9 @@ class OutputFolder;
 struct FieldTexts {
     std::function<std::string()> pixelLimit;    // EditBildGroesse, default "1024"
     std::function<std::string()> sizeTargetKb;  // EditDateiGroesse, default "200"
+    // The window's choice "Metadaten:", read where the engine asks for it
+    // (once per file, when the size target is first read); none when unset.
+    std::function<MetadataMode()> metadata = {};
 };
 
 // The engine's settings read from the fields: each reading converts the
@@ -33,6 +36,7 @@ public:
     std::int64_t targetBytes() override;
     std::optional<int> earlyPixelLimit() override;
     int pixelLimit() override;
+    MetadataMode metadata() const override;
 
 private:
     const FieldTexts& fields_;

@@ -1,6 +1,7 @@
 #include "ui/form1_run_window.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,6 +12,7 @@
 
 #include "listing/native_path.h"
 #include "ui/message_boxes.h"
+#include "ui/metadata_choice.h"
 #include "ui/shell/shell_combo_box.h"
 #include "ui/shell/shell_list_view.h"
 #include "ui/unit1.h"
@@ -111,10 +113,17 @@ FieldTexts Form1RunWindow::fieldTexts()
     // dangling read must never be possible.
     QPointer<QLineEdit> pixel = form_.EditBildGroesse;
     QPointer<QLineEdit> size = form_.EditDateiGroesse;
+    QPointer<MetadataChoice> metadata = form_.metadataChoice_;
     return FieldTexts{
         [pixel] { return pixel ? pixel->text().toStdString() : std::string(); },
         [size] { return size ? size->text().toStdString() : std::string(); },
+        [metadata] { return metadata ? metadata->mode() : MetadataMode::None; },
     };
+}
+
+bool Form1RunWindow::subfoldersChosen()
+{
+    return form_.subfoldersBox_->isChecked();
 }
 
 }  // namespace fotoschlank

@@ -27,6 +27,7 @@ public:
     int jpegListCount() const override;
     std::string jpegListItem(int k) const override;
     FieldTexts fieldTexts() override;
+    bool subfoldersChosen() override;
 
 private:
     TForm1& form_;

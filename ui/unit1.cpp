@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QColor>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFont>
@@ -21,19 +23,23 @@
 #include <QShowEvent>
 #include <QToolButton>
 
+#include "listing/native_path.h"
 #include "run/batch_run.h"
 #include "ui/enter_presses_button.h"
 #include "ui/error_box.h"
 #include "ui/folder_choice.h"
 #include "ui/form1_run_window.h"
 #include "ui/message_boxes.h"
+#include "ui/metadata_choice.h"
 #include "ui/shell/jpeg_count.h"
 #include "ui/shell/photo_count.h"
 #include "ui/shell/shell_combo_box.h"
 #include "ui/shell/shell_list_view.h"
 #include "ui/stop_picture.h"
+#include "ui/tree_jpeg_count.h"
 #include "ui/unit2.h"
 #include "ui/window_fonts.h"
+#include "ui/window_placement.h"
 #include "ui/wrapping_button.h"
 
 namespace fotoschlank {
@@ -44,6 +50,7 @@ const QColor clSilver(0xC0, 0xC0, 0xC0);
 const QColor clMoneyGreen(0xC0, 0xDC, 0xC0);
 constexpr int leftPanelWidth = 233;
 constexpr int topPanelHeight = 40;
+const QString jpegCountDesignCaption = QStringLiteral("Anzahl der JPG-Dateien:");
 
 QFrame* makePanel(QWidget* parent)
 {
@@ -120,11 +127,20 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ShellComboBox1, &ShellComboBox::change, this, &TForm1::ShellListView2DblClick);
     connect(ShellListView2, &ShellListView::dblClick, this, &TForm1::ShellListView2DblClick);
+    // The box changes what a run takes: the count says so, once there is one.
+    connect(subfoldersBox_, &QCheckBox::toggled, this, [this] {
+        if (Label1->text() != jpegCountDesignCaption)
+            ShellListView2DblClick();
+    });
+    connect(treeCount_, &TreeJpegCount::counted, this, [this](int count) {
+        Label1->setText(treeJpegCountCaption(jpegCountCaption(countJpegItems(*ShellListView2)), count));
+    });
 
-    // Client area 680 x 431 (outer 688 x 458 with a frame) at 952, 175.
-    resize(680, 431);
-    move(952, 175);
     setMinimumSize(smallestWholeSize());
+    // Client area 680 x 431 (outer 688 x 458 with a frame), grown by the run's
+    // choices below the info button, at 952, 175 where the screen has room
+    // for it, else moved and shrunk to lie on the screen.
+    placeOnScreen(*this, {952, 175}, {680, std::max(431, minimumHeight())}, {688 - 680, 458 - 431});
     setAcceptDrops(true);
     alignPanels();
     ShellComboBox1->setFocus();
@@ -164,7 +180,7 @@ void TForm1::createLeftPanel()
 
     Label4 = makeColouredLabel(QStringLiteral("Status"), clSilver, {8, 104, 217, 40}, Panel3);
     Ende = makeButton(QStringLiteral("Ende"), {8, 152, 220, 41}, Panel3);
-    Label1 = makeColouredLabel(QStringLiteral("Anzahl der JPG-Dateien:"), clMoneyGreen, {8, 205, 220, 31}, Panel3);
+    Label1 = makeColouredLabel(jpegCountDesignCaption, clMoneyGreen, {8, 205, 220, 31}, Panel3);
     Label5 = makeTextLabel(QStringLiteral("Pixel - Bildgröße "), 40, 245, Panel3);
     EditBildGroesse = makeEdit(QStringLiteral("1024"), {144, 240, 60, 24}, Panel3);
     Label3 = makeTextLabel(QStringLiteral("Zielgröße der Dateien (in kB)"), 40, 292, Panel3);
@@ -180,6 +196,34 @@ void TForm1::createLeftPanel()
     QPalette palette = Button1->palette();
     palette.setColor(QPalette::ButtonText, clMoneyGreen);
     Button1->setPalette(palette);
+
+    createRunChoices();
+}
+
+// Beyond the original window: below the info button, which the window grows
+// to hold. At their start values the run does what it always did.
+void TForm1::createRunChoices()
+{
+    subfoldersBox_ = new QCheckBox(QStringLiteral("Unterordner einbeziehen"), Panel3);
+    subfoldersBox_->setGeometry(8, 433, 217, 21);
+    metadataChoice_ = new MetadataChoice(Panel3);
+    metadataChoice_->setGeometry(80, 458, 145, 24);
+    metadataLabel_ = new QLabel(QStringLiteral("Metadaten:"), Panel3);
+    metadataLabel_->setBuddy(metadataChoice_);
+    metadataLabel_->adjustSize();
+    metadataLabel_->move(8, 458 + (24 - metadataLabel_->height()) / 2);
+    treeCount_ = new TreeJpegCount(this);
+}
+
+// With the box checked the count label also says how many files a run over
+// the tree takes, counted in the background.
+void TForm1::countTree()
+{
+    treeCount_->cancel();
+    const QString path = ShellListView2->folderPath();
+    if (!subfoldersBox_->isChecked() || !QDir::isAbsolutePath(path))
+        return;
+    treeCount_->start(nativePath(path));
 }
 
 void TForm1::setFocusOrder()
@@ -190,6 +234,8 @@ void TForm1::setFocusOrder()
     QWidget::setTabOrder(Button1, Ende);
     QWidget::setTabOrder(Ende, EditBildGroesse);
     QWidget::setTabOrder(EditBildGroesse, EditDateiGroesse);
+    QWidget::setTabOrder(EditDateiGroesse, subfoldersBox_);
+    QWidget::setTabOrder(subfoldersBox_, metadataChoice_);
 }
 
 // Panel3 keeps its width on the left, Panel1 takes the rest; inside Panel1
@@ -308,7 +354,10 @@ void TForm1::Button1Click()
 
 void TForm1::ShellListView2DblClick()
 {
-    guarded([this] { showPhotoCount(*Label1, countJpegItems(*ShellListView2), countHeicItems(*ShellListView2)); });
+    guarded([this] {
+        showPhotoCount(*Label1, countJpegItems(*ShellListView2), countHeicItems(*ShellListView2));
+        countTree();
+    });
 }
 
 void TForm1::SBuSTOPClick()

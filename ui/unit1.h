@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -22,6 +23,8 @@ namespace fotoschlank {
 
 class BatchRun;
 class Form1RunWindow;
+class MetadataChoice;
+class TreeJpegCount;
 class ShellComboBox;
 class ShellListView;
 class TForm2;
@@ -64,6 +67,9 @@ public:
     QToolButton* stopButton() const { return SBuSTOP; }
     QLineEdit* pixelLimitEdit() const { return EditBildGroesse; }
     QLineEdit* sizeTargetEdit() const { return EditDateiGroesse; }
+    QCheckBox* subfoldersBox() const { return subfoldersBox_; }
+    QLabel* metadataLabel() const { return metadataLabel_; }
+    MetadataChoice* metadataChoice() const { return metadataChoice_; }
 
 public slots:
     void EndeClick();
@@ -86,6 +92,8 @@ private:
     friend class Form1RunWindow;
 
     void createLeftPanel();
+    void createRunChoices();
+    void countTree();
     void createRightPanel();
     void setFocusOrder();
     void alignPanels();
@@ -109,7 +117,12 @@ private:
     QToolButton* SBuSTOP = nullptr;
     QLineEdit* EditBildGroesse = nullptr;
     QLineEdit* EditDateiGroesse = nullptr;
+    // Below the info button: the run's choices.
+    QCheckBox* subfoldersBox_ = nullptr;
+    QLabel* metadataLabel_ = nullptr;
+    MetadataChoice* metadataChoice_ = nullptr;
 
+    TreeJpegCount* treeCount_ = nullptr;
     std::unique_ptr<Form1RunWindow> runWindow_;
     std::unique_ptr<BatchRun> run_;
     QPointer<TForm2> form2_;

@@ -6,6 +6,7 @@
 #include <io.h>
 
 #include "platform/windows/console_code_page.h"
+#include "platform/windows/console_handle.h"
 #include "platform/windows/shell_api.h"
 #include "platform/windows/wide_text.h"
 
@@ -15,13 +16,6 @@ namespace {
 
 TerminationHandler terminationHandler = nullptr;
 UINT formerCodePage = 0;
-
-HANDLE consoleOf(std::FILE* stream)
-{
-    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(stream)));
-    DWORD mode = 0;
-    return handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode) ? handle : nullptr;
-}
 
 BOOL WINAPI onControl(DWORD event)
 {
@@ -52,9 +46,16 @@ BOOL WINAPI onControl(DWORD event)
 
 namespace windows {
 
+HANDLE consoleOf(std::FILE* stream)
+{
+    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(stream)));
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode) ? handle : nullptr;
+}
+
 void useUtf8ConsoleCodePage()
 {
-    if (!consoleOf(stdout) && !consoleOf(stderr))
+    if (!windows::consoleOf(stdout) && !windows::consoleOf(stderr))
         return;
     formerCodePage = ::GetConsoleOutputCP();
     if (formerCodePage == CP_UTF8 || !::SetConsoleOutputCP(CP_UTF8))
@@ -88,14 +89,11 @@ void prepareStandardStreams()
     // The report's bytes as they are: UTF-8, lines ending in "\n" alone.
     ::_setmode(::_fileno(stdout), _O_BINARY);
     ::_setmode(::_fileno(stderr), _O_BINARY);
-    // A console shows them as UTF-8 and draws the progress line's "\r\033[K".
+    // Bytes that reach a console as they are read as UTF-8 where the console
+    // takes that code page; the tool's own text goes as wide text anyway
+    // (console_text.h), and no escape sequence ever goes to a console.
     windows::useUtf8ConsoleCodePage();
     std::atexit([] { windows::restoreConsoleCodePage(); });
-    if (const HANDLE console = consoleOf(stderr)) {
-        DWORD mode = 0;
-        ::GetConsoleMode(console, &mode);
-        ::SetConsoleMode(console, mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
-    }
 }
 
 void reachStartingConsole()
@@ -114,7 +112,7 @@ void reachStartingConsole()
 
 bool isTerminal(std::FILE* stream)
 {
-    return consoleOf(stream) != nullptr;
+    return windows::consoleOf(stream) != nullptr;
 }
 
 void handleTerminationRequests(TerminationHandler handler)

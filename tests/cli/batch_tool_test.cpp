@@ -350,6 +350,16 @@ TEST(BatchToolUsage, BadCommandLinesExitWithTwoAndTouchNothing)
     EXPECT_TRUE(fs::is_empty(folder.path()));
 }
 
+TEST(BatchToolUsage, VersionAnswersLikeTheWindowProgram)
+{
+    const auto result = runProgram(kTool, {"--version"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "fotoschlank-batch " FOTOSCHLANK_PROJECT_VERSION "\n");
+    EXPECT_EQ(result.err, "");
+    EXPECT_NE(runProgram(kTool, {"--help"}).out.find("--version"), std::string::npos);
+    EXPECT_NE(readFile(kManualPage).find(".B \\-\\-version"), std::string::npos);
+}
+
 TEST(BatchToolUsage, HelpDescribesTheOutput)
 {
     const auto result = runProgram(kTool, {"--help"});

@@ -81,6 +81,9 @@ TEST(Options_Parse, HelpWinsOverEverythingElse)
 {
     EXPECT_EQ(parse({"-h"}).kind, Kind::Help);
     EXPECT_EQ(parse({"--pixel", "5", "--help", "x", "y"}).kind, Kind::Help);
+    EXPECT_EQ(parse({"--version"}).kind, Kind::Version);
+    EXPECT_EQ(parse({"--kb", "abc", "--version"}).kind, Kind::UsageError) << "options are read in order";
+    EXPECT_EQ(parse({"--", "--version"}).options.folder, "--version");
 }
 
 TEST(Options_Parse, UsageErrors)

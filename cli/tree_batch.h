@@ -1,0 +1,23 @@
+// fotoschlank-batch --unterordner: the run over a whole folder tree. The
+// outputs are mirrored below the chosen folder's output folder
+// ("Urlaub/Tag 1/a.jpg" gives "Urlaub/Komprimiert/Tag 1/klein_a.jpg"); no
+// output folder is made inside a subfolder.
+#pragma once
+
+#include <string>
+
+#include "cli/batch.h"
+
+namespace fotoschlank::cli {
+
+// Runs over the tree of `folder` (absolute), whose own output folder
+// `topOutput` at `targetFolder` the caller has opened and checked. Each
+// mirrored output folder is made level by level without following a link,
+// checked against its own source folder and cleared of stray temporaries.
+// A subfolder that cannot be listed, or whose output folder cannot be made
+// or used, fails alone with its "Fehler" line; the run goes on. Report lines
+// name each file by its path relative to `folder`.
+ExitCode runTreeBatch(const Options& options, const std::string& folder, const std::string& targetFolder,
+                      const OutputFolder& topOutput);
+
+}  // namespace fotoschlank::cli
