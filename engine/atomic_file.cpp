@@ -45,7 +45,7 @@ void commitFile(platform::TemporaryFile& file, const std::string& target)
 // exceptions; removed again unless committed.
 class OutputFile {
 public:
-    OutputFile(const OutputFolder& folder, const std::string& name, unsigned permissions)
+    OutputFile(const OutputFolder& folder, const std::string& name, const platform::FilePermissions& permissions)
         : name_(name),
           target_(joined(folder, name)),
           commits_(folder.deferredCommits()),
@@ -183,7 +183,8 @@ platform::Result<OutputFolder> OutputFolder::open(const std::string& path)
 }
 
 void writeFileAtomically(const OutputFolder& folder, const std::string& name, const std::uint8_t* data,
-                         std::size_t size, unsigned permissions, std::optional<FileTime> modified)
+                         std::size_t size, const platform::FilePermissions& permissions,
+                         std::optional<FileTime> modified)
 {
     OutputFile file(folder, name, permissions);
     file.write(data, size);
@@ -192,8 +193,8 @@ void writeFileAtomically(const OutputFolder& folder, const std::string& name, co
     file.commit();
 }
 
-void writeFileAtomically(const std::string& target, const std::uint8_t* data, std::size_t size, unsigned permissions,
-                         std::optional<FileTime> modified)
+void writeFileAtomically(const std::string& target, const std::uint8_t* data, std::size_t size,
+                         const platform::FilePermissions& permissions, std::optional<FileTime> modified)
 {
     const OutputFolder folder = openFolderOf(target);
     writeFileAtomically(folder, ExtractFileName(target), data, size, permissions, modified);

@@ -113,15 +113,16 @@ private:
 // folder that defers its commits, the last two from waitFor), EWriteError
 // "Stream-Schreibfehler" when writing or syncing stops short (disk full, file
 // size limit). On every failure the temporary file is removed and an existing
-// target stays as it was. `permissions` are the source's permission bits;
+// target stays as it was. `permissions` are the source's;
 // with `modified` the file carries that modification time (where the file
 // system refuses it, the time of writing).
 void writeFileAtomically(const OutputFolder& folder, const std::string& name, const std::uint8_t* data,
-                         std::size_t size, unsigned permissions, std::optional<FileTime> modified = std::nullopt);
+                         std::size_t size, const platform::FilePermissions& permissions,
+                         std::optional<FileTime> modified = std::nullopt);
 
 // The same for a full target path; its folder is opened for this one file.
-void writeFileAtomically(const std::string& target, const std::uint8_t* data, std::size_t size, unsigned permissions,
-                         std::optional<FileTime> modified = std::nullopt);
+void writeFileAtomically(const std::string& target, const std::uint8_t* data, std::size_t size,
+                         const platform::FilePermissions& permissions, std::optional<FileTime> modified = std::nullopt);
 
 // A byte copy of `source` at `name` in `folder`, written the same way and with
 // the source's permission bits and modification time. Besides the errors above, a source that

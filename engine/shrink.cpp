@@ -33,7 +33,7 @@ ShrinkResult shrinkFile(const std::string& source, const OutputFolder& folder, c
     }
 
     UprightPicture upright;
-    unsigned permissions = 0;
+    platform::FilePermissions permissions;
     std::optional<FileTime> modified;
     {
         // The source's bytes are given up before the encoding needs memory.

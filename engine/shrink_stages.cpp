@@ -156,8 +156,8 @@ UprightPicture uprightWithinLimit(DecodedJpeg decoded, const std::vector<std::ui
 }
 
 SavedEncoding saveWithinTarget(const UprightPicture& upright, std::int64_t targetBytes, MetadataMode metadata,
-                               const OutputFolder& folder, const std::string& name, unsigned permissions,
-                               std::optional<FileTime> modified)
+                               const OutputFolder& folder, const std::string& name,
+                               const platform::FilePermissions& permissions, std::optional<FileTime> modified)
 {
     std::vector<std::uint8_t> buffer;
     const SavedEncoding saved = encodeWithinTarget(upright, targetBytes, metadata, buffer);

@@ -13,6 +13,7 @@
 #include "engine/picture.h"
 #include "engine/shrink.h"
 #include "engine/source_metadata.h"
+#include "platform/file_permissions.h"
 
 namespace fotoschlank {
 
@@ -45,8 +46,8 @@ SavedCopy copyWithMetadata(const std::string& source, const OutputFolder& folder
 
 struct SourceBytes {
     std::vector<std::uint8_t> bytes;
-    unsigned permissions = 0;  // of the source, for its output
-    FileTime modified;         // of the source, for outputs that keep it
+    platform::FilePermissions permissions;  // of the source, for its output
+    FileTime modified;                      // of the source, for outputs that keep it
 };
 
 // The whole source in memory. Throws EFOpenError, EOutOfMemory, or
@@ -113,7 +114,8 @@ struct SavedEncoding {
 // trial; when even quality 1 misses the target with it, the search is made
 // again without it.
 SavedEncoding saveWithinTarget(const UprightPicture& upright, std::int64_t targetBytes, MetadataMode metadata,
-                               const OutputFolder& folder, const std::string& name, unsigned permissions,
+                               const OutputFolder& folder, const std::string& name,
+                               const platform::FilePermissions& permissions,
                                std::optional<FileTime> modified = std::nullopt);
 
 // The result of a file that was copied, or re-encoded and saved.

@@ -56,7 +56,7 @@ public:
     std::uint64_t size() const { return size_; }
 
     // The permission bits of the file (rwx for user, group, others).
-    unsigned permissions() const { return permissions_; }
+    const platform::FilePermissions& permissions() const { return permissions_; }
 
     // When the file was last modified, as it was at opening.
     FileTime modified() const { return {opened_.modifiedSeconds, opened_.modifiedNanoseconds}; }
@@ -100,7 +100,7 @@ private:
     bool writersKept_ = false;
     std::uint64_t size_ = 0;
     std::uint64_t consumed_ = 0;
-    unsigned permissions_ = 0;
+    platform::FilePermissions permissions_;
     Digest digest_;  // of the bytes read so far, when writers are not kept out
 };
 

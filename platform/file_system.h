@@ -16,6 +16,9 @@ enum class EntryKind { Missing, File, Folder, Other };
 // a dangling one).
 EntryKind entryKind(const std::string& path, bool followLinks);
 
+// True when the folder at `path` may be listed and its entries looked at.
+bool mayListFolder(const std::string& path);
+
 // Creates one folder (not those above it).
 Result<void> makeFolder(const std::string& path);
 

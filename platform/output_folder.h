@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/file_permissions.h"
 #include "platform/file_time.h"
 #include "platform/native_handle.h"
 #include "platform/result.h"
@@ -72,9 +73,9 @@ public:
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-    // Creates the file with the source's permission bits (limited by the
-    // umask; unused on Windows).
-    Result<void> create(unsigned permissions);
+    // Creates the file with the permissions it takes over from its source
+    // (platform/file_permissions.h says how each system does it).
+    Result<void> create(const FilePermissions& ofSource);
 
     // False when writing stopped short (disk full, file size limit).
     bool write(const std::uint8_t* data, std::size_t size);

@@ -46,4 +46,8 @@ std::string expandedPath(const std::string& path);
 // folder is gone.
 Result<std::string> absolutePath(const std::string& path);
 
+// absolutePath() with "." and ".." taken away by name, as a shell's "cd"
+// does: a ".." removes the name before it, whatever links lead there.
+Result<std::string> normalAbsolutePath(const std::string& path);
+
 }  // namespace fotoschlank::platform

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/file_permissions.h"
 #include "platform/file_system.h"
 #include "platform/native_handle.h"
 #include "platform/result.h"
@@ -16,7 +17,7 @@ namespace fotoschlank::platform {
 struct FileStatus {
     EntryKind kind = EntryKind::Missing;
     std::uint64_t size = 0;
-    unsigned permissions = 0;  // rwx for user, group and others
+    FilePermissions permissions;
     // When its content was last written, and when it or its status last
     // changed, as exactly as the system keeps them.
     std::int64_t modifiedSeconds = 0;

@@ -5,31 +5,43 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include "listing/native_path.h"
+#include "platform/file_system.h"
+#include "platform/paths.h"
+
 namespace fotoschlank {
 
 namespace {
 
-// A folder can be shown when it exists and may be listed.
-FolderChoice readableFolder(const QString& path)
+// A folder can be shown when it exists and may be listed; `path` is absolute
+// and has no "." or ".." left.
+FolderChoice readableFolder(const std::string& path)
 {
-    const QFileInfo info(path);
-    const QString shown = QDir::toNativeSeparators(path);
-    if (!info.exists())
+    const QString folder = pathFromNative(path);
+    const QString shown = QDir::toNativeSeparators(readableName(folder));
+    switch (platform::entryKind(path, true)) {
+    case platform::EntryKind::Missing:
         return {{}, QStringLiteral("Der Ordner „%1“ existiert nicht.").arg(shown)};
-    if (!info.isDir())
+    case platform::EntryKind::File:
+    case platform::EntryKind::Other:
         return {{}, QStringLiteral("„%1“ ist kein Ordner.").arg(shown)};
-    if (!info.isReadable() || !info.isExecutable())
+    case platform::EntryKind::Folder:
+        break;
+    }
+    if (!platform::mayListFolder(path))
         return {{}, QStringLiteral("Der Ordner „%1“ kann nicht gelesen werden.").arg(shown)};
-    return {path, {}};
+    return {folder, {}};
 }
 
 }  // namespace
 
-FolderChoice folderFromArgument(const QString& argument, const QString& workingFolder)
+FolderChoice folderFromArgument(const std::string& argument)
 {
-    if (argument.isEmpty())
+    if (argument.empty())
         return {{}, QStringLiteral("Es wurde kein Ordner angegeben.")};
-    return readableFolder(QDir::cleanPath(QDir(workingFolder).absoluteFilePath(argument)));
+    const auto absolute = platform::normalAbsolutePath(argument);
+    // Without a working folder a relative name leads nowhere.
+    return readableFolder(absolute ? *absolute : argument);
 }
 
 FolderChoice folderFromDrop(const QMimeData& data)
@@ -38,7 +50,7 @@ FolderChoice folderFromDrop(const QMimeData& data)
         if (!url.isLocalFile())
             continue;
         const QFileInfo item(QDir::cleanPath(url.toLocalFile()));
-        return readableFolder(item.isDir() ? item.absoluteFilePath() : item.absolutePath());
+        return readableFolder(nativePath(item.isDir() ? item.absoluteFilePath() : item.absolutePath()));
     }
     return {};
 }

@@ -2,6 +2,8 @@
 // before the window shows it, with a German message when there is none.
 #pragma once
 
+#include <string>
+
 #include <QString>
 
 class QMimeData;
@@ -13,8 +15,9 @@ struct FolderChoice {
     QString problem;  // the message for the user; empty when all is well
 };
 
-// An argument names a folder; a relative one is taken from `workingFolder`.
-FolderChoice folderFromArgument(const QString& argument, const QString& workingFolder);
+// An argument names a folder by the system's bytes of its path; a relative
+// one is taken from the working folder.
+FolderChoice folderFromArgument(const std::string& argument);
 
 // The first local item of a drop: a folder itself, a file the folder it is
 // in. Empty without a problem when the drop holds no local item.

@@ -9,9 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QStringList>
 
-#include "listing/native_path.h"
 #include "platform/console.h"
 #include "platform/large_block_heap.h"
 #include "ui/command_line.h"
@@ -62,10 +60,7 @@ int main(int argc, char* argv[])
     const QString program = QDir::fromNativeSeparators(QString::fromLocal8Bit(argc > 0 ? argv[0] : ""));
     fotoschlank::setUpApplication(program);
 
-    QStringList windowArguments{program};
-    for (const std::string& argument : arguments)
-        windowArguments.append(fotoschlank::pathFromNative(argument));
-    const auto windows = fotoschlank::startUp(windowArguments);
+    const auto windows = fotoschlank::startUp(line.folder);
     QApplication::exec();
     return 0;
 }

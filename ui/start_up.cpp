@@ -1,18 +1,11 @@
 #include "ui/start_up.h"
 
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include <QApplication>
-#include <QDir>
 #include <QLibraryInfo>
 #include <QTranslator>
 
 #include "ui/app_icon.h"
 #include "ui/app_title.h"
-#include "ui/command_line.h"
 #include "ui/folder_choice.h"
 #include "ui/message_boxes.h"
 
@@ -39,19 +32,6 @@ void loadGermanTranslations()
     loaded = true;
 }
 
-// The folder the arguments after the program name give, if any.
-std::optional<QString> folderArgument(const QStringList& arguments)
-{
-    std::vector<std::string> bytes;
-    for (qsizetype i = 1; i < arguments.size(); ++i)
-        bytes.push_back(arguments.at(i).toLocal8Bit().toStdString());
-    const std::vector<std::string_view> args(bytes.begin(), bytes.end());
-    const WindowCommandLine line = parseWindowArguments(args);
-    if (line.kind != WindowCommandLine::Kind::Run || !line.folder)
-        return std::nullopt;
-    return QString::fromLocal8Bit(*line.folder);
-}
-
 }  // namespace
 
 void setUpApplication(const QString& programPath)
@@ -61,7 +41,7 @@ void setUpApplication(const QString& programPath)
     QGuiApplication::setDesktopFileName(QString::fromLatin1(desktopEntryId));
 }
 
-std::unique_ptr<Windows> startUp(const QStringList& arguments)
+std::unique_ptr<Windows> startUp(const std::optional<std::string>& folder)
 {
     loadGermanTranslations();
     auto windows = std::make_unique<Windows>();
@@ -70,8 +50,8 @@ std::unique_ptr<Windows> startUp(const QStringList& arguments)
     windows->Form1.setInfoWindow(&windows->Form2);
     windows->Form1.show();
 
-    if (const std::optional<QString> folder = folderArgument(arguments)) {
-        const FolderChoice choice = folderFromArgument(*folder, QDir::currentPath());
+    if (folder) {
+        const FolderChoice choice = folderFromArgument(*folder);
         if (choice.problem.isEmpty())
             windows->Form1.chooseFolder(choice.folder);
         else

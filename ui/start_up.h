@@ -5,8 +5,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
-#include <QStringList>
+#include <QString>
 
 #include "ui/unit1.h"
 #include "ui/unit2.h"
@@ -28,11 +30,11 @@ inline constexpr char desktopEntryId[] = "de.fotoschlank.Fotoschlank";
 // desktop entry it belongs to.
 void setUpApplication(const QString& programPath);
 
-// `arguments` as the command line gives them, the program first (main has
-// ended the program already for --help, --version and usage errors). Loads
-// Qt's own German texts (context menus, standard dialogs) whatever the user's
-// locale, and shows the main window; a folder argument that is no readable
-// folder gives a message box, and the window starts as without it.
-std::unique_ptr<Windows> startUp(const QStringList& arguments);
+// `folder` as main read it from the command line (the system's bytes of its
+// path; main has ended the program already for --help, --version and usage
+// errors). Loads Qt's own German texts (context menus, standard dialogs)
+// whatever the user's locale, and shows the main window; a folder that is no
+// readable folder gives a message box, and the window starts as without it.
+std::unique_ptr<Windows> startUp(const std::optional<std::string>& folder);
 
 }  // namespace fotoschlank

@@ -22,6 +22,13 @@ EntryKind entryKind(const std::string& path, bool followLinks)
     return S_ISDIR(st.st_mode) ? EntryKind::Folder : EntryKind::Other;
 }
 
+bool mayListFolder(const std::string& path)
+{
+    // Reading gives the names, searching their status.
+    const posix::AtPath at(path);
+    return !at.error() && ::faccessat(at.folder(), at.name(), R_OK | X_OK, 0) == 0;
+}
+
 Result<void> makeFolder(const std::string& path)
 {
     const posix::AtPath at(path);

@@ -176,9 +176,9 @@ TemporaryFile::~TemporaryFile()
     names.remove({folderFd(folder_), temporaryName_});
 }
 
-Result<void> TemporaryFile::create(unsigned permissions)
+Result<void> TemporaryFile::create(const FilePermissions& ofSource)
 {
-    const mode_t mode = permissions & 0777;
+    const mode_t mode = ofSource.bits & 0777;
     const int folder = folderFd(folder_);
     if (unnamedTemporariesPossible()) {
         handle_ = NativeHandle(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));

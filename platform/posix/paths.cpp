@@ -65,4 +65,15 @@ Result<std::string> absolutePath(const std::string& path)
     return absolute;
 }
 
+Result<std::string> normalAbsolutePath(const std::string& path)
+{
+    auto absolute = absolutePath(path);
+    if (!absolute)
+        return absolute;
+    std::string normal = std::filesystem::path(*absolute).lexically_normal().string();
+    while (normal.size() > 1 && normal.back() == '/')
+        normal.pop_back();
+    return normal;
+}
+
 }  // namespace fotoschlank::platform

@@ -30,7 +30,7 @@ FileStatus statusFrom(const struct stat& st)
     FileStatus status;
     status.kind = kindOf(st.st_mode);
     status.size = static_cast<std::uint64_t>(st.st_size);
-    status.permissions = st.st_mode & 0777;
+    status.permissions = {static_cast<unsigned>(st.st_mode & 0777)};
     status.modifiedSeconds = st.st_mtim.tv_sec;
     status.modifiedNanoseconds = st.st_mtim.tv_nsec;
     status.changedSeconds = st.st_ctim.tv_sec;

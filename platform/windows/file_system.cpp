@@ -1,5 +1,6 @@
 #include "platform/file_system.h"
 
+#include "platform/folder_entries.h"
 #include "platform/windows/file_handles.h"
 #include "platform/windows/wide_text.h"
 
@@ -25,6 +26,12 @@ Result<void> lastErrorUnless(bool done)
 }
 
 }  // namespace
+
+bool mayListFolder(const std::string& path)
+{
+    // Rights are the folder's access list: listing it is the only sure test.
+    return listFolder(path).ok();
+}
 
 Result<void> makeFolder(const std::string& path)
 {

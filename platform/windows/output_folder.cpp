@@ -136,7 +136,7 @@ TemporaryFile::~TemporaryFile()
     names.remove(path);
 }
 
-Result<void> TemporaryFile::create(unsigned)
+Result<void> TemporaryFile::create(const FilePermissions&)
 {
     auto& names = Names::instance();
     for (int attempt = 0; attempt < 100; ++attempt) {

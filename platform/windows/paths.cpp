@@ -60,4 +60,13 @@ Result<std::string> absolutePath(const std::string& path)
     return windows::utf8From(windows::fullPath(path));
 }
 
+Result<std::string> normalAbsolutePath(const std::string& path)
+{
+    // The system's full path has no "." and ".." left.
+    std::string normal = windows::utf8From(windows::fullPath(path));
+    while (normal.size() > kLongestRoot + 1 && isPathSeparator(normal.back()))
+        normal.pop_back();
+    return normal;
+}
+
 }  // namespace fotoschlank::platform

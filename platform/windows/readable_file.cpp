@@ -18,7 +18,7 @@ Result<FileStatus> statusOfHandle(HANDLE handle)
     status.kind = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::Folder : EntryKind::File;
     status.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
     // Windows knows no permission bits; a read-only file reads as r--.
-    status.permissions = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
+    status.permissions = {(info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? 0444u : 0666u};
     windows::unixTime(info.ftLastWriteTime, status.modifiedSeconds, status.modifiedNanoseconds);
     // The change time, which also moves when only the attributes change;
     // the last write time where the file system keeps none.

@@ -4,7 +4,11 @@
 // refused during a run; Qt's own texts speak German.
 #include "ui/start_up.h"
 
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include <QAction>
 #include <QApplication>
@@ -22,10 +26,12 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "listing/native_path.h"
 #include "run/batch_run.h"
 #include "tests/support/fixture_copy.h"
 #include "tests/support/gui_test_main.h"
 #include "tests/ui/box_answerer.h"
+#include "ui/command_line.h"
 #include "ui/shell/shell_combo_box.h"
 #include "ui/shell/shell_list_view.h"
 
@@ -70,7 +76,7 @@ private slots:
     void withoutArgumentTheUsualStart()
     {
         BoxAnswerer answerer;
-        windows = startUp({QStringLiteral("Fotoschlank")});
+        windows = startUp(std::nullopt);
         QVERIFY(windows->Form1.isVisible());
         QVERIFY(!windows->Form2.isVisible());
         QCOMPARE(windows->Form1.folderChooser()->path(), desktop);
@@ -99,7 +105,7 @@ private slots:
         if (!workingFolder.isEmpty())
             QVERIFY(QDir::setCurrent(expand(workingFolder)));
         BoxAnswerer answerer;
-        windows = startUp({QStringLiteral("Fotoschlank"), expand(argument)});
+        windows = startUp(nativePath(expand(argument)));
         QCOMPARE(windows->Form1.folderChooser()->path(), folder);
         QCOMPARE(windows->Form1.folderView()->folderPath(), folder);
         QCOMPARE(windows->Form1.folderView()->itemCount(), 5);
@@ -125,7 +131,7 @@ private slots:
         QFETCH(QString, argument);
         QFETCH(QString, message);
         BoxAnswerer answerer;
-        windows = startUp({QStringLiteral("Fotoschlank"), expand(argument)});
+        windows = startUp(nativePath(expand(argument)));
         QCOMPARE(answerer.seen().size(), size_t(1));
         // The path as the system spells it ("\\" on Windows).
         QCOMPARE(answerer.seen()[0].text, QDir::toNativeSeparators(expand(message)));
@@ -142,11 +148,46 @@ private slots:
         FOTOSCHLANK_COPY_FIXTURE(testdata + "/edge/ljt_testorig.jpg", dashed + "/a.jpg");
         QVERIFY(QDir::setCurrent(dir->path()));
         BoxAnswerer answerer;
-        windows = startUp({QStringLiteral("Fotoschlank"), QStringLiteral("--"), QStringLiteral("--help")});
+        // As main reads the command line "Fotoschlank -- --help".
+        const std::string_view arguments[] = {"--", "--help"};
+        windows = startUp(parseWindowArguments(arguments).folder);
         QCOMPARE(windows->Form1.folderView()->folderPath(), dashed);
         QCOMPARE(windows->Form1.jpegCountLabel()->text(), QStringLiteral("Anzahl der JPG-Dateien = 1"));
         QTest::qWait(30);
         QVERIFY(answerer.seen().empty());
+    }
+
+    // Linux names are bytes: a Latin-1 name from an old camera is no UTF-8,
+    // and the folder must still be the one opened.
+    void folderArgumentThatIsNoUtf8IsOpened()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("Windows names are UTF-16; their bytes here are always UTF-8");
+#else
+        const std::string native = nativePath(dir->path()) + "/Ordner \xff\xfe";
+        std::filesystem::create_directory(native);
+        // Qt's own removal of the temporary folder cannot name it.
+        struct RemovedAtEnd {
+            std::string path;
+            ~RemovedAtEnd()
+            {
+                std::error_code ignored;
+                std::filesystem::remove_all(path, ignored);
+            }
+        } removed{native};
+        const std::string fixture = nativePath(testdata) + "/edge/ljt_testorig.jpg";
+        for (const char* name : {"/a.jpg", "/M\xfcnchen.JPG", "/c.png"})
+            std::filesystem::copy_file(fixture, native + name);
+        BoxAnswerer answerer;
+        windows = startUp(native);
+        const QString opened = pathFromNative(native);
+        QCOMPARE(nativePath(windows->Form1.folderChooser()->path()), native);
+        QCOMPARE(windows->Form1.folderView()->folderPath(), opened);
+        QCOMPARE(windows->Form1.folderView()->itemCount(), 3);
+        QCOMPARE(windows->Form1.jpegCountLabel()->text(), QStringLiteral("Anzahl der JPG-Dateien = 2"));
+        QTest::qWait(30);
+        QVERIFY(answerer.seen().empty());
+#endif
     }
 
     // The desktop matches a window to its entry by the window's class (X11)
@@ -183,7 +224,7 @@ private slots:
     void droppedItemChoosesItsFolder()
     {
         QFETCH(QString, dropped);
-        windows = startUp({QStringLiteral("Fotoschlank")});
+        windows = startUp(std::nullopt);
         QVERIFY(QTest::qWaitForWindowExposed(&windows->Form1));
         QVERIFY(dragAndDrop(QUrl::fromLocalFile(expand(dropped))));
         QCOMPARE(windows->Form1.folderChooser()->path(), folder);
@@ -193,7 +234,7 @@ private slots:
 
     void dropsThatChooseNothing()
     {
-        windows = startUp({QStringLiteral("Fotoschlank")});
+        windows = startUp(std::nullopt);
         QVERIFY(QTest::qWaitForWindowExposed(&windows->Form1));
         QVERIFY(!dragAndDrop(QUrl(QStringLiteral("https://example.org/urlaub/"))));
         QCOMPARE(windows->Form1.folderChooser()->path(), desktop);
@@ -213,7 +254,7 @@ private slots:
 
     void dropDuringARunIsRefused()
     {
-        windows = startUp({QStringLiteral("Fotoschlank"), folder});
+        windows = startUp(nativePath(folder));
         QVERIFY(QTest::qWaitForWindowExposed(&windows->Form1));
         const QString other = dir->filePath(QStringLiteral("Ordner mit Ümlaut/Unter"));
         bool refused = false;
@@ -243,7 +284,7 @@ private slots:
 
     void qtsOwnTextsAreGerman()
     {
-        windows = startUp({QStringLiteral("Fotoschlank")});
+        windows = startUp(std::nullopt);
         const std::unique_ptr<QMenu> menu(windows->Form1.pixelLimitEdit()->createStandardContextMenu());
         QStringList texts;
         for (const QAction* action : menu->actions())

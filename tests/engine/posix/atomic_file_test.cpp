@@ -41,11 +41,13 @@ std::vector<std::string> entriesOf(const std::string& folder)
 }
 
 const std::vector<std::uint8_t> kBytes = {0xFF, 0xD8, 1, 2, 3, 0xFF, 0xD9};
+// rw-r--r--, as most photos have.
+const platform::FilePermissions kUsualPermissions{0644};
 
 TEST(AtomicFile_Write, CreatesTheFileWithNothingElseBesideIt)
 {
     test::TempFolder dir;
-    writeFileAtomically(dir.file("klein_a.jpg"), kBytes.data(), kBytes.size(), 0644);
+    writeFileAtomically(dir.file("klein_a.jpg"), kBytes.data(), kBytes.size(), kUsualPermissions);
     EXPECT_EQ(test::readBytes(dir.file("klein_a.jpg")), kBytes);
     EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"klein_a.jpg"});
 }
@@ -54,12 +56,12 @@ TEST(AtomicFile_Write, ReplacesAnExistingFileAndALinkWithoutWritingThroughIt)
 {
     test::TempFolder dir;
     test::writeBytes(dir.file("klein_a.jpg"), std::vector<std::uint8_t>(5000, 7));
-    writeFileAtomically(dir.file("klein_a.jpg"), kBytes.data(), kBytes.size(), 0644);
+    writeFileAtomically(dir.file("klein_a.jpg"), kBytes.data(), kBytes.size(), kUsualPermissions);
     EXPECT_EQ(test::readBytes(dir.file("klein_a.jpg")), kBytes);  // replaced, not overwritten in place
 
     test::writeBytes(dir.file("elsewhere"), {'k', 'e', 'e', 'p'});
     ASSERT_EQ(::symlink(dir.file("elsewhere").c_str(), dir.file("klein_b.jpg").c_str()), 0);
-    writeFileAtomically(dir.file("klein_b.jpg"), kBytes.data(), kBytes.size(), 0644);
+    writeFileAtomically(dir.file("klein_b.jpg"), kBytes.data(), kBytes.size(), kUsualPermissions);
     EXPECT_EQ(test::readBytes(dir.file("elsewhere")), (std::vector<std::uint8_t>{'k', 'e', 'e', 'p'}));
     struct stat st {};
     ASSERT_EQ(::lstat(dir.file("klein_b.jpg").c_str(), &st), 0);
@@ -73,7 +75,7 @@ TEST(AtomicFile_Write, MissingFolderCannotBeCreated)
     test::TempFolder dir;
     const std::string target = dir.file("Komprimiert/klein_a.jpg");
     try {
-        writeFileAtomically(target, kBytes.data(), kBytes.size(), 0644);
+        writeFileAtomically(target, kBytes.data(), kBytes.size(), kUsualPermissions);
         FAIL();
     } catch (const EFCreateError& e) {
         EXPECT_EQ(std::string(e.what()),
@@ -89,7 +91,7 @@ TEST(AtomicFile_Write, FolderInTheWayLeavesNoTemporaryFile)
     ASSERT_EQ(::mkdir(dir.file("klein_a.jpg").c_str(), 0755), 0);
     test::writeBytes(dir.file("klein_a.jpg/inside"), {1});
     try {
-        writeFileAtomically(dir.file("klein_a.jpg"), kBytes.data(), kBytes.size(), 0644);
+        writeFileAtomically(dir.file("klein_a.jpg"), kBytes.data(), kBytes.size(), kUsualPermissions);
         FAIL();
     } catch (const EFCreateError& e) {
         EXPECT_EQ(std::string(e.what()),
@@ -111,7 +113,7 @@ TEST(AtomicFile_Write, ShortWriteIsAStreamErrorAndLeavesNothing)
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     const std::vector<std::uint8_t> big(5000, 1);
     try {
-        writeFileAtomically(dir.file("klein_a.jpg"), big.data(), big.size(), 0644);
+        writeFileAtomically(dir.file("klein_a.jpg"), big.data(), big.size(), kUsualPermissions);
         ADD_FAILURE();
     } catch (const EWriteError& e) {
         EXPECT_STREQ(e.what(), "Stream-Schreibfehler");
@@ -140,10 +142,10 @@ TEST(AtomicFile_Deferred, AnOutputIsNamedOnlyOnceInPlaceAndWaitingTellsItsFailur
     {
         DeferredCommits commits(1);
         folder->deferCommitsTo(commits);
-        writeFileAtomically(*folder, "klein_a.jpg", kBytes.data(), kBytes.size(), 0644);
+        writeFileAtomically(*folder, "klein_a.jpg", kBytes.data(), kBytes.size(), kUsualPermissions);
         // Put in place only afterwards: its failure is not the writing's.
-        writeFileAtomically(*folder, "klein_b.jpg", kBytes.data(), kBytes.size(), 0644);
-        writeFileAtomically(*folder, "klein_c.jpg", kBytes.data(), kBytes.size(), 0644);
+        writeFileAtomically(*folder, "klein_b.jpg", kBytes.data(), kBytes.size(), kUsualPermissions);
+        writeFileAtomically(*folder, "klein_c.jpg", kBytes.data(), kBytes.size(), kUsualPermissions);
 
         commits.waitFor("klein_a.jpg");
         EXPECT_EQ(test::readBytes(dir.file("klein_a.jpg")), kBytes);
@@ -173,7 +175,8 @@ TEST(AtomicFile_Mode, TheSourcesPermissionsUnderTheUmask)
         test::writeBytes(dir.file("a.jpg"), kBytes);
         ASSERT_EQ(::chmod(dir.file("a.jpg").c_str(), c.source), 0);
         const mode_t old = ::umask(c.umask);
-        writeFileAtomically(dir.file("klein_neu.jpg"), kBytes.data(), kBytes.size(), c.source);
+        writeFileAtomically(dir.file("klein_neu.jpg"), kBytes.data(), kBytes.size(),
+                            platform::FilePermissions{c.source});
         copyFileAtomically(dir.file("a.jpg"), dir.file("klein_a.jpg"));
         ::umask(old);
         EXPECT_EQ(modeOf(dir.file("klein_neu.jpg")), c.output);
@@ -242,7 +245,7 @@ TEST(AtomicFile_Folder, WritesGoToTheFolderOpenedEvenWhenItsNameIsTakenOver)
     // Someone swaps the folder for a link to the source folder mid-run.
     ASSERT_EQ(::rename(dir.file("Komprimiert").c_str(), dir.file("alt").c_str()), 0);
     ASSERT_EQ(::symlink(".", dir.file("Komprimiert").c_str()), 0);
-    writeFileAtomically(*folder, "klein_a.jpg", kBytes.data(), kBytes.size(), 0644);
+    writeFileAtomically(*folder, "klein_a.jpg", kBytes.data(), kBytes.size(), kUsualPermissions);
     EXPECT_EQ(entriesOf(dir.file("alt")), std::vector<std::string>{"klein_a.jpg"});
     EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"Komprimiert", "alt"}));
 }
@@ -320,7 +323,7 @@ TEST(AtomicFile_Temporaries, AWriterKilledMidWayLeavesNothing)
         ::setrlimit(RLIMIT_FSIZE, &limit);
         const std::vector<std::uint8_t> big(4 << 20, 1);
         if (const auto folder = OutputFolder::open(dir.path()))
-            writeFileAtomically(*folder, "klein_a.jpg", big.data(), big.size(), 0644);
+            writeFileAtomically(*folder, "klein_a.jpg", big.data(), big.size(), kUsualPermissions);
         ::_exit(0);
     }
     int status = 0;

@@ -80,7 +80,7 @@ TEST(SourceFile_Read, ReadsExactlyTheMeasuredBytes)
     EXPECT_EQ(measureSourceFile(dir.file("a.jpg")), bytes.size());
     SourceFile source(dir.file("a.jpg"), SourceFile::Purpose::Decode);
     EXPECT_EQ(source.size(), bytes.size());
-    EXPECT_EQ(source.permissions(), 0640u);
+    EXPECT_EQ(source.permissions().bits, 0640u);
     EXPECT_TRUE(source.readAll() == bytes);
 }
 

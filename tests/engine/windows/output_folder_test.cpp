@@ -16,11 +16,13 @@ namespace fotoschlank {
 namespace {
 
 const std::vector<std::uint8_t> kBytes = {0xFF, 0xD8, 1, 2, 3, 0xFF, 0xD9};
+// rw-r--r--, as most photos have.
+const platform::FilePermissions kUsualPermissions{0644};
 
 TEST(OutputFolder_Write, CreatesAVisibleFileWithNothingElseBesideIt)
 {
     test::TempFolder dir;
-    writeFileAtomically(dir.file("klein_a.jpg"), kBytes.data(), kBytes.size(), 0644);
+    writeFileAtomically(dir.file("klein_a.jpg"), kBytes.data(), kBytes.size(), kUsualPermissions);
     EXPECT_EQ(test::readBytes(dir.file("klein_a.jpg")), kBytes);
     EXPECT_EQ(test::namesIn(test::pathText(dir.path())), std::vector<std::string>{"klein_a.jpg"});
     // The temporary was hidden; the output is not, and not read-only either.
@@ -45,13 +47,15 @@ TEST(OutputFolder_Write, FailuresNameTheFileInGermanAndLeaveNoTemporary)
 {
     test::TempFolder dir;
     const std::string missing = dir.file("Komprimiert\\klein_a.jpg");
-    EXPECT_EQ(test::messageOf<EFCreateError>([&] { writeFileAtomically(missing, kBytes.data(), kBytes.size(), 0644); }),
+    EXPECT_EQ(test::messageOf<EFCreateError>(
+                  [&] { writeFileAtomically(missing, kBytes.data(), kBytes.size(), kUsualPermissions); }),
               "Datei \"" + missing +
                   "\" kann nicht erstellt werden. Das System kann den angegebenen Pfad nicht finden");
     // A folder in the target's place.
     ASSERT_TRUE(std::filesystem::create_directory(test::fsPath(dir.file("klein_b.jpg"))));
-    EXPECT_EQ(test::messageOf<EFCreateError>(
-                  [&] { writeFileAtomically(dir.file("klein_b.jpg"), kBytes.data(), kBytes.size(), 0644); }),
+    EXPECT_EQ(test::messageOf<EFCreateError>([&] {
+                  writeFileAtomically(dir.file("klein_b.jpg"), kBytes.data(), kBytes.size(), kUsualPermissions);
+              }),
               "Datei \"" + dir.file("klein_b.jpg") + "\" kann nicht erstellt werden. Zugriff verweigert");
     EXPECT_EQ(test::namesIn(test::pathText(dir.path())), std::vector<std::string>{"klein_b.jpg"});
 }
@@ -68,7 +72,7 @@ TEST(OutputFolder_Write, NamesInEveryScriptAndBeyondMaxPath)
          {dir.file("klein_Grüße.jpg"), dir.file("klein_東京.jpg"), dir.file("klein_\xF0\x9F\x93\xB7.jpg"),
           dir.file("klein_aux.jpg"), deep + "\\klein_Straße.jpg"}) {
         SCOPED_TRACE(target);
-        writeFileAtomically(target, kBytes.data(), kBytes.size(), 0644);
+        writeFileAtomically(target, kBytes.data(), kBytes.size(), kUsualPermissions);
         EXPECT_EQ(test::readBytes(target), kBytes);
         EXPECT_EQ(copyFileAtomically(target, target + ".kopie"), kBytes.size());
     }
@@ -85,7 +89,7 @@ TEST(OutputFolder_Folder, TheOpenFolderCannotBeRenamedOrRemovedDuringTheRun)
         ASSERT_TRUE(open);
         EXPECT_FALSE(::MoveFileExW(test::fsPath(folder).c_str(), test::fsPath(dir.file("alt")).c_str(), 0));
         EXPECT_FALSE(::RemoveDirectoryW(test::fsPath(folder).c_str()));
-        writeFileAtomically(*open, "klein_a.jpg", kBytes.data(), kBytes.size(), 0644);
+        writeFileAtomically(*open, "klein_a.jpg", kBytes.data(), kBytes.size(), kUsualPermissions);
     }
     EXPECT_EQ(test::namesIn(folder), std::vector<std::string>{"klein_a.jpg"});
     // Once closed, the stop's clean-up may remove it.

@@ -97,7 +97,7 @@ TEST(SourceFile_Read, ReadOnlyAndHiddenFilesAreReadAndKeepTheirAttributes)
     const DWORD attributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN;
     ASSERT_TRUE(::SetFileAttributesW(test::fsPath(path).c_str(), attributes));
     SourceFile source(path, SourceFile::Purpose::Decode);
-    EXPECT_EQ(source.permissions(), 0444u);
+    EXPECT_EQ(source.permissions().bits, 0444u);
     EXPECT_TRUE(source.readAll() == someBytes(3000));
     EXPECT_EQ(test::attributesOf(path) & attributes, attributes);
     ::SetFileAttributesW(test::fsPath(path).c_str(), FILE_ATTRIBUTE_NORMAL);
