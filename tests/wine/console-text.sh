@@ -32,7 +32,9 @@ for name in "${names[@]}"; do
     failed=1
   fi
 done
-if ! grep -qF "3 Dateien: 0 neu kodiert (0 über der Zielgröße), 3 kopiert, 0 Fehler" "$scratch/screen"; then
+# The console breaks lines at its width (80 columns): the closing line is
+# looked for with the breaks taken out.
+if ! tr -d '\r\n' <"$scratch/screen" | grep -qF "3 Dateien: 0 neu kodiert (0 über der Zielgröße), 3 kopiert, 0 Fehler"; then
   echo "the closing line does not show in the console" >&2
   failed=1
 fi
