@@ -557,6 +557,55 @@ TEST(BatchSafety_Memory, FourBombsWithFourJobsShareOneDecodeBudget)
     EXPECT_TRUE(namesIn(folder.path() / "Komprimiert").empty());
 }
 
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// (The sanitizers reserve terabytes of address space for themselves.)
+
+// A large photo whose frame is `width` x `height`, progressive 4:2:0: its
+// decode keeps every coefficient, 3 bytes a pixel. Mostly comments, so that
+// it is re-encoded; libjpeg reads its few data as a grey picture.
+std::vector<std::uint8_t> largePhoto(int width, int height)
+{
+    return paddedTo(withFrameSize(tinyCjpegFile({"-progressive"}), width, height), 210000);
+}
+
+constexpr rlim_t kAddressSpace = rlim_t{1000} << 20;  // ulimit -v 1024000
+
+TEST(BatchSafety_Memory, UnderAnAddressSpaceLimitLargePhotosTakeTurnsAndEachIsDone)
+{
+    // About 290 MB each: under the whole budget of 1 GiB three at once
+    // took more than the process may have, and one of them failed, which
+    // one depending on timing. Half the address space lets one at a time.
+    const auto photo = largePhoto(12000, 8000);
+    const TempFolder reference;
+    const TempFolder folder;
+    for (int i = 1; i <= 4; ++i) {
+        writeBytes((reference.path() / ("gross" + std::to_string(i) + ".jpg")).string(), photo);
+        writeBytes((folder.path() / ("gross" + std::to_string(i) + ".jpg")).string(), photo);
+    }
+    const auto expected = runProgram(kTool, {"--jobs", "4", reference.path().string()});
+    ASSERT_EQ(expected.exitCode, 0) << expected.err;
+
+    const auto run = runUnderLimit({"--jobs", "4", folder.path().string()}, RLIMIT_AS, kAddressSpace);
+    EXPECT_TRUE(exitedWith(run, 0)) << run.status << run.out << run.err;
+    EXPECT_EQ(run.out, expected.out);
+    EXPECT_TRUE(snapshot(folder.path() / "Komprimiert") == snapshot(reference.path() / "Komprimiert"));
+}
+
+TEST(BatchSafety_Memory, APhotoBeyondHalfTheAddressSpaceIsRefusedAsAResourceFailure)
+{
+    // 600 MB of coefficients, above half of 1000 MiB: refused from its
+    // header, before anything large is allocated; the run goes on.
+    const TempFolder folder;
+    writeBytes((folder.path() / "gross.jpg").string(), largePhoto(16384, 12288));
+    fs::copy_file(kData / "edge/ljt_testorig.jpg", folder.path() / "klein.jpg");
+    const auto run = runUnderLimit({"--jobs", "2", folder.path().string()}, RLIMIT_AS, kAddressSpace);
+    EXPECT_TRUE(exitedWith(run, 1)) << run.status << run.err;
+    EXPECT_EQ(run.out, "gross.jpg\tFehler\tSystemressourcen erschöpft.\n"
+                       "klein.jpg\tkopiert\t-\t5770\t227x149\n");
+    EXPECT_EQ(namesIn(folder.path() / "Komprimiert"), std::vector<std::string>{"klein_klein.jpg"});
+}
+#endif
+
 TEST(BatchSafety_Paths, FoldersAndNamesBeyondTheSystemsPathLimitAreShrunk)
 {
     // Below 4096 bytes the folder itself can be named in one call, but not
