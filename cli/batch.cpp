@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/job_runner.h"
+#include "cli/open_file_share.h"
 #include "cli/tree_batch.h"
 #include "engine/atomic_file.h"
 #include "engine/jpeg_header.h"
@@ -106,16 +107,27 @@ ExitCode runBatch(const Options& options)
     if (options.subfolders)
         return runTreeBatch(options, folder, targetFolderOf(folder), outputFolder);
     std::vector<std::string> names;
+    std::vector<std::string> sources;
     for (platform::FolderEntry& entry : *entries) {
-        if (isPhotoName(entry.name))
+        if (isPhotoName(entry.name)) {
+            sources.push_back(sourcePathOf(folder, entry.name));
             names.push_back(std::move(entry.name));
+        }
     }
 
     // A worker goes on with its next file while its output is synced and
     // renamed; each report line waits until its file is in place. No more
-    // threads than files: a folder without photos starts none.
-    const auto commitThreads = std::min<std::size_t>({options.jobs, kMostWorkers, names.size()});
-    DeferredCommits commits(static_cast<unsigned>(commitThreads));
+    // threads than files: a folder without photos starts none. Under a low
+    // limit of open files, fewer of both, and none at all when not even one
+    // file could be done.
+    const auto wantedWorkers = static_cast<unsigned>(std::min<std::size_t>({options.jobs, kMostWorkers, names.size()}));
+    const OpenFileShare share =
+        shareOpenFilesOfRun(sources, wantedWorkers, wantedWorkers * DeferredCommits::kOpenPerThread);
+    if (wantedWorkers > 0 && share.workers == 0) {
+        printOnStderr(tooFewOpenFiles(share));
+        return ExitFailed;
+    }
+    DeferredCommits commits(share.workers, share.waitingOutputs);
     outputFolder.deferCommitsTo(commits);
 
     const Settings settings{options.pixelLimit, bytesOfKb(options.sizeTargetKb), options.metadata};
@@ -127,7 +139,7 @@ ExitCode runBatch(const Options& options)
 
     JobCallbacks callbacks;
     callbacks.work = [&](std::size_t i) {
-        outcomes[i] = startOne(sourcePathOf(folder, names[i]), outputFolder, outputNameOf(names[i]), settings);
+        outcomes[i] = startOne(sources[i], outputFolder, outputNameOf(names[i]), settings);
     };
     // A reader that has gone (`| head -1`) cuts the report, not the run.
     bool reportCut = false;
@@ -140,7 +152,7 @@ ExitCode runBatch(const Options& options)
         reportCut = std::ferror(stdout) != 0;
     };
     callbacks.progress = [&](std::size_t finished) { progress.show(finished); };
-    runInOrder(names.size(), options.jobs, callbacks);
+    runInOrder(names.size(), share.workers, callbacks);
     progress.clear();
     printOnStderr(summaryLine(tally));
 

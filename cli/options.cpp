@@ -156,7 +156,9 @@ gelesen).
               scheitert jede Datei, die neu kodiert würde
   --kb N      Zielgröße in kB zu 1000 Byte (Vorgabe 200)
   --jobs N    so viele Dateien zugleich (Vorgabe: Anzahl der Prozessorkerne,
-              höchstens 64); das Ergebnis ist dasselbe, wie groß N auch ist
+              höchstens 64); das Ergebnis ist dasselbe, wie groß N auch ist.
+              Unter einer niedrigen Grenze geöffneter Dateien (ulimit -n)
+              entsprechend weniger; eine Datei braucht zwei
   --metadaten MODUS
               welche Exif-Daten die Ausgabe behält:
               keine     keine (Vorgabe), wie im Fenster
@@ -206,7 +208,8 @@ Tabulator, Zeilenumbruch und \ im Namen oder in der Meldung erscheinen als \t,
 \n und \\. Ein Fortschritt erscheint auf stderr, wenn stderr ein Terminal ist.
 Zum Schluss steht auf stderr eine Zeile mit den Anzahlen, etwa
 "12 Dateien: 8 neu kodiert (2 über der Zielgröße), 3 kopiert, 1 Fehler".
-Ließ sich der Ordner selbst nicht bearbeiten, steht dort der Grund.
+Ließ sich der Ordner selbst nicht bearbeiten, steht dort der Grund, ebenso wenn
+nicht einmal eine Datei geöffnet werden könnte.
 
 Exit-Status: 0 alle Dateien verkleinert, 1 mindestens eine Datei fehlgeschlagen
 oder der Ordner nicht bearbeitbar, 2 Aufruffehler, 3 stdout wurde vorzeitig

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/job_runner.h"
+#include "cli/open_file_share.h"
 #include "engine/mirrored_folder.h"
 #include "listing/folder_tree.h"
 #include "platform/console.h"
@@ -80,6 +81,21 @@ ExitCode runTreeBatch(const Options& options, const std::string& folder, const s
             items.push_back({&source, output, *name, slashed(relativePathOf(source.relative, *name)), {}});
     }
 
+    // Its outputs are put in place by the workers themselves; under a low
+    // limit of open files fewer of them, counted with every output folder
+    // open.
+    std::vector<std::string> sources;
+    for (const TreeItem& item : items) {
+        if (item.output)
+            sources.push_back(sourcePathOf(item.source->path, item.name));
+    }
+    const auto wantedWorkers = static_cast<unsigned>(std::min<std::size_t>({options.jobs, kMostWorkers, items.size()}));
+    const OpenFileShare share = shareOpenFilesOfRun(sources, wantedWorkers, 0);
+    if (!sources.empty() && share.workers == 0) {
+        platform::writeText(stderr, "fotoschlank-batch: " + tooFewOpenFiles(share) + '\n');
+        return ExitFailed;
+    }
+
     const Settings settings{options.pixelLimit, std::int64_t{options.sizeTargetKb} * 1000, options.metadata};
     std::vector<FileOutcome> outcomes(items.size());
     RunTally tally;
@@ -111,7 +127,7 @@ ExitCode runTreeBatch(const Options& options, const std::string& folder, const s
         reportCut = std::ferror(stdout) != 0;
     };
     callbacks.progress = [&](std::size_t finished) { progress.show(finished); };
-    runInOrder(items.size(), options.jobs, callbacks);
+    runInOrder(items.size(), share.workers, callbacks);
     progress.clear();
     std::string summary = summaryLine(tally);
     if (failedFolders > 0)

@@ -1,5 +1,6 @@
 #include "engine/atomic_file.h"
 
+#include <algorithm>
 #include <memory>
 #include <system_error>
 #include <utility>
@@ -95,9 +96,11 @@ struct DeferredCommits::Pending {
     std::string target;
 };
 
-DeferredCommits::DeferredCommits(unsigned threads)
+DeferredCommits::DeferredCommits(unsigned threads, std::size_t mostOpen) : mostOpen_(mostOpen)
 {
-    for (unsigned t = 0; t < threads; ++t) {
+    // A thread more than files that may wait would have nothing to do.
+    const std::size_t wanted = std::min<std::size_t>(threads, mostOpen);
+    for (std::size_t t = 0; t < wanted; ++t) {
         try {
             threads_.emplace_back([this] { putInPlace(); });
         } catch (const std::system_error&) {
@@ -122,7 +125,8 @@ void DeferredCommits::handOver(std::unique_ptr<platform::TemporaryFile> file, co
 {
     {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return queue_.size() < 2 * threads_.size(); });
+        changed_.wait(lock, [&] { return open_ < mostOpen_; });
+        ++open_;
         ++handedOver_[name];
         queue_.push_back(std::make_unique<Pending>(Pending{std::move(file), name, std::move(target)}));
     }
@@ -147,9 +151,10 @@ void DeferredCommits::putInPlace()
         } catch (...) {
             failure = std::current_exception();
         }
-        pending->file.reset();  // a file that could not be put in place is removed now
+        pending->file.reset();  // closed; one that could not be put in place is removed now
         {
             const std::lock_guard lock(mutex_);
+            --open_;
             // Moved: the exception is then released only under the lock or
             // by the thread that waits for it, never by this one meanwhile.
             done_[pending->name] = std::move(failure);

@@ -37,10 +37,17 @@ namespace fotoschlank {
 // no output of it (at most that hidden file, which the next run removes).
 class DeferredCommits {
 public:
+    // Outputs handed over and not yet in place, each holding its open file,
+    // per thread unless told otherwise: one being put in place, two waiting.
+    static constexpr std::size_t kOpenPerThread = 3;
+
     // As many threads as writers hand over files (the disk then takes its
     // syncs side by side, as from the writers themselves), as far as the
-    // system gives them. With none, outputs are put in place at once.
-    explicit DeferredCommits(unsigned threads);
+    // system gives them, and at most `mostOpen` outputs handed over and not
+    // yet in place. With no thread or `mostOpen` 0, outputs are put in
+    // place at once.
+    DeferredCommits(unsigned threads, std::size_t mostOpen);
+    explicit DeferredCommits(unsigned threads) : DeferredCommits(threads, threads * kOpenPerThread) {}
     // Puts in place what was handed over, then ends the threads.
     ~DeferredCommits();
     DeferredCommits(const DeferredCommits&) = delete;
@@ -55,8 +62,8 @@ public:
     bool deferring() const { return !threads_.empty(); }
 
     // Takes a complete temporary file to be put in place as `name`;
-    // `target` is its full path, for the messages. Waits while a few files
-    // per thread wait already: each holds an open file.
+    // `target` is its full path, for the messages. Waits while `mostOpen`
+    // files handed over are not in place yet: each holds an open file.
     void handOver(std::unique_ptr<platform::TemporaryFile> file, const std::string& name, std::string target);
 
 private:
@@ -68,6 +75,8 @@ private:
     std::deque<std::unique_ptr<Pending>> queue_;
     std::map<std::string, std::exception_ptr> done_;  // by name, until waited for
     std::map<std::string, int> handedOver_;           // names not yet done
+    const std::size_t mostOpen_;
+    std::size_t open_ = 0;  // handed over, their files not yet closed
     bool ending_ = false;
     std::vector<std::thread> threads_;  // last: they start once everything they use is there
 };

@@ -64,12 +64,19 @@ DecodeCost decodeCost(const FrameShape& frame, std::optional<PictureSize> reduct
     return cost;
 }
 
+std::int64_t decodeMemoryBudget(std::int64_t physicalMemory, std::int64_t addressSpaceLimit)
+{
+    std::int64_t budget = kDefaultDecodeBudget;
+    for (const std::int64_t bound : {physicalMemory, addressSpaceLimit}) {
+        if (bound > 0)
+            budget = std::min(budget, bound / 2);
+    }
+    return budget;
+}
+
 std::int64_t decodeMemoryBudget()
 {
-    const std::int64_t memory = platform::physicalMemoryBytes();
-    if (memory <= 0)
-        return kDefaultDecodeBudget;
-    return std::min(kDefaultDecodeBudget, memory / 2);
+    return decodeMemoryBudget(platform::physicalMemoryBytes(), platform::addressSpaceLimitBytes());
 }
 
 void checkDecodeCost(const FrameShape& frame, const DecodeCost& cost, std::int64_t budget)

@@ -62,7 +62,13 @@ struct DecodeCost {
 // An estimate from above; 64-bit throughout.
 DecodeCost decodeCost(const FrameShape& frame, std::optional<PictureSize> reduction, int bytesPerPixel, int stripRows);
 
-// 1 GiB, but never more than half of the machine's physical memory.
+// 1 GiB, but never more than half of the machine's physical memory, nor
+// half of the process's address space where that is limited (`ulimit -v`):
+// the code, the stacks, the sources read and the encodings take the rest.
+// Either number 0 when there is none to go by.
+std::int64_t decodeMemoryBudget(std::int64_t physicalMemory, std::int64_t addressSpaceLimit);
+
+// The same for this machine and process.
 std::int64_t decodeMemoryBudget();
 
 // Throws EOutOfResources "Systemressourcen erschöpft." for a frame above

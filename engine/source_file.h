@@ -23,7 +23,8 @@ namespace fotoschlank {
 std::uint64_t measureSourceFile(const std::string& path);
 
 // Largest source that is read into memory whole: the decode's memory budget
-// (1 GiB, or half of the machine's memory when that is less). A larger one
+// (1 GiB, or half of the machine's memory or of the process's address space
+// when that is less). A larger one
 // is refused with EOutOfResources "Systemressourcen erschöpft." before it is
 // read.
 std::uint64_t largestSourceInMemory();

@@ -12,12 +12,23 @@ namespace {
 // Below PATH_MAX with room for the terminator.
 constexpr std::size_t kLongestStretch = PATH_MAX - 1;
 
+bool takenInOneCall(const std::string& path)
+{
+    return path.size() <= kLongestStretch || path.find_last_not_of('/') == std::string::npos;
+}
+
 }  // namespace
+
+int AtPath::foldersHeldFor(const std::string& path) noexcept
+{
+    // A folder opened relative to the one before, which closes only then.
+    return takenInOneCall(path) ? 0 : 2;
+}
 
 AtPath::AtPath(const std::string& path)
 {
     const std::size_t last = path.find_last_not_of('/');
-    if (path.size() <= kLongestStretch || last == std::string::npos) {
+    if (takenInOneCall(path)) {
         name_ = path;
         return;
     }

@@ -15,6 +15,10 @@ class AtPath {
 public:
     explicit AtPath(const std::string& path);
 
+    // How many folders reaching `path` holds open at most at one time
+    // (beside what is then opened there): 0 for a path taken in one call.
+    static int foldersHeldFor(const std::string& path) noexcept;
+
     // 0, or the system error of a folder on the way (missing, no folder, no
     // right to enter it); then nothing may be done with the path.
     int error() const noexcept { return error_; }

@@ -13,4 +13,9 @@ std::int64_t physicalMemoryBytes() noexcept
     return static_cast<std::int64_t>(status.ullTotalPhys);
 }
 
+std::int64_t addressSpaceLimitBytes() noexcept
+{
+    return 0;
+}
+
 }  // namespace fotoschlank::platform

@@ -173,6 +173,35 @@ void untilWaiting(const DecodeBudget& budget, int count)
         std::this_thread::yield();
 }
 
+TEST(DecodeBudget_Total, OneGibibyteButAtMostHalfOfTheMemoryAndOfTheAddressSpace)
+{
+    constexpr std::int64_t MiB = std::int64_t{1} << 20;
+    constexpr std::int64_t GiB = std::int64_t{1} << 30;
+    struct Case {
+        std::int64_t physical;      // 0: the system does not say
+        std::int64_t addressSpace;  // 0: not limited
+        std::int64_t budget;
+    };
+    const Case cases[] = {
+        {0, 0, GiB},                        // nothing to go by
+        {16 * GiB, 0, GiB},                 // a usual machine
+        {GiB, 0, 512 * MiB},                // a small one
+        {16 * GiB, 1000 * MiB, 500 * MiB},  // ulimit -v 1024000
+        {16 * GiB, 4 * GiB, GiB},           // a limit far above the budget
+        {16 * GiB, 2 * GiB, GiB},           // just at it
+        {GiB, 600 * MiB, 300 * MiB},        // both lower: the lower counts
+        {600 * MiB, GiB, 300 * MiB},        // the other way round
+        {0, 200 * MiB, 100 * MiB},          // the memory unknown
+        {16 * GiB, 1, 0},                   // absurdly low: nothing can be decoded
+        {GiB << 30, GiB << 30, GiB},        // far beyond any machine
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.physical) + " bytes of memory, " + std::to_string(c.addressSpace) +
+                     " of address space");
+        EXPECT_EQ(decodeMemoryBudget(c.physical, c.addressSpace), c.budget);
+    }
+}
+
 TEST(DecodeBudget_Shared, AReservationThatDoesNotFitWaitsUntilThereIsRoom)
 {
     DecodeBudget budget(1000);

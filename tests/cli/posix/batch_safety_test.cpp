@@ -201,6 +201,39 @@ void fillWithPhotos(const fs::path& folder, int photos)
     fs::copy_file(kData / "edge/ljt_testorig.jpg", folder / "klein.jpg");
 }
 
+// Three photos large enough to be re-encoded and three to be copied.
+void fillWithSmallAndLargePhotos(const fs::path& folder)
+{
+    for (const char* name :
+         {"edge/eo_Landscape_1.jpg", "edge/eo_Portrait_2.jpg", "edge/eo_Landscape_5.jpg",
+          "edge/immich_portrait-orientation-6.jpg", "edge/jd_jpg-size-17x17.jpg", "edge/ljt_testorig.jpg"})
+        fs::copy_file(kData / name, folder / fs::path(name).filename());
+}
+
+struct LimitedRun {
+    int status = 0;  // the raw wait status
+    std::string out;
+    std::string err;
+};
+
+// The tool over `args` with `resource` limited to `value`, as `ulimit` would.
+LimitedRun runUnderLimit(const std::vector<std::string>& args, int resource, rlim_t value)
+{
+    Launch launch = launchOf(args);
+    launch.limits.emplace_back(resource, value);
+    RunningTool tool(launch);
+    LimitedRun run;
+    run.out = tool.readRest();
+    run.status = tool.wait();
+    run.err = tool.err();
+    return run;
+}
+
+bool exitedWith(const LimitedRun& run, int code)
+{
+    return WIFEXITED(run.status) && WEXITSTATUS(run.status) == code;
+}
+
 // A run over a.jpg and klein_a.jpg whose "Komprimiert" leads back to the
 // folder: refused before anything is written, every source as it was.
 void expectRefusedAsTheSourceFolder(const fs::path& folder, const std::map<std::string, std::string>& before)
@@ -405,6 +438,76 @@ TEST(BatchSafety_Limits, AFileSizeLimitFailsThatFileAndTheRunGoesOn)
     EXPECT_EQ(namesIn(folder.path() / "Komprimiert"), std::vector<std::string>{"klein_klein.jpg"});
 }
 
+// The lowest limit of open files under which `folder` is shrunk. Below it
+// the run ends before any file: the loader cannot open the libraries, the
+// folder cannot be opened, or, with none or one file free once the output
+// folder is open, the message says that one file needs two. (The tool
+// inherits two descriptors from this test, so the free ones have gaps.)
+rlim_t lowestLimitOfOpenFiles(const fs::path& folder, const std::string& jobs)
+{
+    const std::string tooLow =
+        "fotoschlank-batch: Die Grenze der gleichzeitig geöffneten Dateien (ulimit -n) ist zu niedrig: frei ";
+    const std::string oneFile = ", nötig für eine Datei 2. Keine Datei wurde bearbeitet.\n";
+    int lastFree = -1;  // as the last message said
+    for (rlim_t limit = 3; limit < 64; ++limit) {
+        SCOPED_TRACE(limit);
+        fs::remove_all(folder / "Komprimiert");
+        const auto run = runUnderLimit({"--jobs", jobs, folder.string()}, RLIMIT_NOFILE, limit);
+        if (exitedWith(run, 0)) {
+            // One more descriptor than the last refusal had: it had one.
+            EXPECT_EQ(lastFree, 1);
+            return limit;
+        }
+        EXPECT_EQ(run.out, "") << "a file was begun";
+        if (exitedWith(run, 127)) {
+            EXPECT_EQ(lastFree, -1) << "the loader found no descriptor for the libraries only above: " << run.err;
+            continue;
+        }
+        EXPECT_TRUE(exitedWith(run, 1)) << run.status;
+        if (run.err == tooLow + "0" + oneFile || run.err == tooLow + "1" + oneFile) {
+            const int free = run.err[tooLow.size()] - '0';
+            EXPECT_GE(free, lastFree);
+            lastFree = free;
+            EXPECT_TRUE(namesIn(folder / "Komprimiert").empty());
+        } else {
+            EXPECT_EQ(lastFree, -1) << "the folder failed above a limit that let it be opened: " << run.err;
+            EXPECT_NE(run.err.find("Zu viele geöffnete Dateien"), std::string::npos) << run.err;
+        }
+    }
+    ADD_FAILURE() << "no limit of open files below 64 let the run through";
+    return 0;
+}
+
+TEST(BatchSafety_Limits, UnderALowLimitOfOpenFilesEveryFileIsDoneWhateverTheJobs)
+{
+    // Outputs waiting for their sync held descriptors: under `ulimit -n 8`
+    // even --jobs 1 failed 3 or 4 of 6 copies, --jobs 4 more, differently
+    // from run to run.
+    const TempFolder reference;
+    fillWithSmallAndLargePhotos(reference.path());
+    const auto expected = runProgram(kTool, {"--jobs", "1", reference.path().string()});
+    ASSERT_EQ(expected.exitCode, 0) << expected.err;
+    ASSERT_EQ(linesOf(expected.out).size(), 6u);
+    const auto expectedOutputs = snapshot(reference.path() / "Komprimiert");
+
+    for (const std::string jobs : {"1", "4"}) {
+        SCOPED_TRACE("--jobs " + jobs);
+        const TempFolder folder;
+        fillWithSmallAndLargePhotos(folder.path());
+        const rlim_t lowest = lowestLimitOfOpenFiles(folder.path(), jobs);
+        ASSERT_GT(lowest, 0u);
+        // From one file at a time up to two workers or outputs waiting beside one.
+        for (rlim_t limit = lowest; limit < lowest + 4; ++limit) {
+            SCOPED_TRACE("ulimit -n " + std::to_string(limit));
+            fs::remove_all(folder.path() / "Komprimiert");
+            const auto run = runUnderLimit({"--jobs", jobs, folder.path().string()}, RLIMIT_NOFILE, limit);
+            EXPECT_TRUE(exitedWith(run, 0)) << run.status << run.err;
+            EXPECT_EQ(run.out, expected.out);
+            EXPECT_TRUE(snapshot(folder.path() / "Komprimiert") == expectedOutputs) << "outputs differ";
+        }
+    }
+}
+
 TEST(BatchSafety_Limits, AFolderThatCannotBeSyncedFailsNoOutputThatIsInPlace)
 {
     // The outputs are synced and renamed; only the folder's sync after the
@@ -453,6 +556,55 @@ TEST(BatchSafety_Memory, FourBombsWithFourJobsShareOneDecodeBudget)
     EXPECT_LT(run.peakMemoryKb, static_cast<long>(1.2 * 1024 * 1024)) << "kB at the peak, 1.2 GiB allowed";
     EXPECT_TRUE(namesIn(folder.path() / "Komprimiert").empty());
 }
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// (The sanitizers reserve terabytes of address space for themselves.)
+
+// A large photo whose frame is `width` x `height`, progressive 4:2:0: its
+// decode keeps every coefficient, 3 bytes a pixel. Mostly comments, so that
+// it is re-encoded; libjpeg reads its few data as a grey picture.
+std::vector<std::uint8_t> largePhoto(int width, int height)
+{
+    return paddedTo(withFrameSize(tinyCjpegFile({"-progressive"}), width, height), 210000);
+}
+
+constexpr rlim_t kAddressSpace = rlim_t{1000} << 20;  // ulimit -v 1024000
+
+TEST(BatchSafety_Memory, UnderAnAddressSpaceLimitLargePhotosTakeTurnsAndEachIsDone)
+{
+    // About 290 MB each: under the whole budget of 1 GiB three at once
+    // took more than the process may have, and one of them failed, which
+    // one depending on timing. Half the address space lets one at a time.
+    const auto photo = largePhoto(12000, 8000);
+    const TempFolder reference;
+    const TempFolder folder;
+    for (int i = 1; i <= 4; ++i) {
+        writeBytes((reference.path() / ("gross" + std::to_string(i) + ".jpg")).string(), photo);
+        writeBytes((folder.path() / ("gross" + std::to_string(i) + ".jpg")).string(), photo);
+    }
+    const auto expected = runProgram(kTool, {"--jobs", "4", reference.path().string()});
+    ASSERT_EQ(expected.exitCode, 0) << expected.err;
+
+    const auto run = runUnderLimit({"--jobs", "4", folder.path().string()}, RLIMIT_AS, kAddressSpace);
+    EXPECT_TRUE(exitedWith(run, 0)) << run.status << run.out << run.err;
+    EXPECT_EQ(run.out, expected.out);
+    EXPECT_TRUE(snapshot(folder.path() / "Komprimiert") == snapshot(reference.path() / "Komprimiert"));
+}
+
+TEST(BatchSafety_Memory, APhotoBeyondHalfTheAddressSpaceIsRefusedAsAResourceFailure)
+{
+    // 600 MB of coefficients, above half of 1000 MiB: refused from its
+    // header, before anything large is allocated; the run goes on.
+    const TempFolder folder;
+    writeBytes((folder.path() / "gross.jpg").string(), largePhoto(16384, 12288));
+    fs::copy_file(kData / "edge/ljt_testorig.jpg", folder.path() / "klein.jpg");
+    const auto run = runUnderLimit({"--jobs", "2", folder.path().string()}, RLIMIT_AS, kAddressSpace);
+    EXPECT_TRUE(exitedWith(run, 1)) << run.status << run.err;
+    EXPECT_EQ(run.out, "gross.jpg\tFehler\tSystemressourcen erschöpft.\n"
+                       "klein.jpg\tkopiert\t-\t5770\t227x149\n");
+    EXPECT_EQ(namesIn(folder.path() / "Komprimiert"), std::vector<std::string>{"klein_klein.jpg"});
+}
+#endif
 
 TEST(BatchSafety_Paths, FoldersAndNamesBeyondTheSystemsPathLimitAreShrunk)
 {

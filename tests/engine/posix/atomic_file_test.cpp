@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/native_handle.h"
+#include "platform/open_files.h"
 #include "runtime/errors.h"
 #include "tests/support/bindfs_view.h"
 #include "tests/support/same_bytes.h"
@@ -156,6 +157,90 @@ TEST(AtomicFile_Deferred, AnOutputIsNamedOnlyOnceInPlaceAndWaitingTellsItsFailur
     }
     EXPECT_EQ(test::readBytes(dir.file("klein_c.jpg")), kBytes);
     EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"klein_a.jpg", "klein_b.jpg", "klein_c.jpg"}));
+}
+
+// Lowers the process's limit of open files so that exactly `free` more
+// can be opened, as `ulimit -n` would; the old limit comes back on leaving.
+class FreeDescriptors {
+public:
+    explicit FreeDescriptors(int free)
+    {
+        ::getrlimit(RLIMIT_NOFILE, &old_);
+        rlim_t limit = 0;
+        for (int seen = 0; seen < free; ++limit) {
+            if (::fcntl(static_cast<int>(limit), F_GETFD) == -1)
+                ++seen;
+        }
+        rlimit lowered = old_;
+        lowered.rlim_cur = limit;
+        set_ = ::setrlimit(RLIMIT_NOFILE, &lowered) == 0;
+    }
+    ~FreeDescriptors() { ::setrlimit(RLIMIT_NOFILE, &old_); }
+    FreeDescriptors(const FreeDescriptors&) = delete;
+    FreeDescriptors& operator=(const FreeDescriptors&) = delete;
+
+    bool set() const { return set_; }
+
+private:
+    rlimit old_{};
+    bool set_ = false;
+};
+
+TEST(AtomicFile_OpenFiles, TheFilesLeftBelowTheLimitAreCounted)
+{
+    for (const int free : {0, 1, 3}) {
+        SCOPED_TRACE(free);
+        std::vector<FileDescriptor> opened;
+        {
+            const FreeDescriptors limit(free);
+            ASSERT_TRUE(limit.set());
+            EXPECT_EQ(platform::openFilesLeft(100), free);
+            EXPECT_EQ(platform::openFilesLeft(free > 0 ? free - 1 : 0), free > 0 ? free - 1 : 0) << "counted up to";
+            for (int i = 0; i < free; ++i) {
+                opened.emplace_back(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+                EXPECT_TRUE(opened.back().valid()) << i;
+            }
+            const FileDescriptor beyond(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+            const int error = errno;
+            EXPECT_FALSE(beyond.valid());
+            EXPECT_EQ(error, EMFILE);
+            EXPECT_EQ(platform::openFilesLeft(100), 0);
+        }
+    }
+}
+
+TEST(AtomicFile_Deferred, OutputsWaitingForTheirCommitHoldNoMoreFilesThanAllowed)
+{
+    // The writer holds the file it writes, the commits at most `mostOpen`
+    // more; with no more free than that, every output is put in place.
+    struct Case {
+        int free;
+        unsigned threads;
+        std::size_t mostOpen;
+    };
+    for (const Case c : {Case{1, 2, 0}, Case{2, 2, 1}, Case{4, 1, 3}, Case{4, 4, 3}}) {
+        SCOPED_TRACE(std::to_string(c.free) + " free, " + std::to_string(c.mostOpen) + " waiting");
+        test::TempFolder dir;
+        auto folder = OutputFolder::open(dir.path().string());
+        ASSERT_TRUE(folder);
+        std::vector<std::string> written;
+        {
+            const FreeDescriptors limit(c.free);
+            ASSERT_TRUE(limit.set());
+            DeferredCommits commits(c.threads, c.mostOpen);
+            EXPECT_EQ(commits.deferring(), c.mostOpen > 0);
+            folder->deferCommitsTo(commits);
+            for (int i = 0; i < 24; ++i) {
+                const std::string name = "klein_" + std::to_string(i) + ".jpg";
+                EXPECT_NO_THROW(writeFileAtomically(*folder, name, kBytes.data(), kBytes.size(), kUsualPermissions));
+                written.push_back(name);
+            }
+            for (const std::string& name : written)
+                EXPECT_NO_THROW(commits.waitFor(name)) << name;
+        }
+        std::sort(written.begin(), written.end());
+        EXPECT_EQ(entriesOf(dir.path()), written);
+    }
 }
 
 TEST(AtomicFile_Mode, TheSourcesPermissionsUnderTheUmask)
