@@ -12,8 +12,8 @@
 # an empty folder, the others on a 1x1 JPEG (hyperfine, in ms). Then the
 # window's run over all the photos in one folder (bench/window_run.cpp, the
 # real main window offscreen) on one core and on two (taskset), beside the
-# same run without widgets with and without the next file read ahead on a
-# second thread (without: the run as it was before). This measures, it
+# same run without widgets with and without whole files shrunk ahead on a
+# worker per core (without: every file at its turn, on one thread). This measures, it
 # asserts nothing. The photos come from Debian's lomiri wallpaper packages, fetched into
 # bench/data/ (not part of the repository).
 #
@@ -232,7 +232,7 @@ for mode in "${modes[@]}"; do
   case $mode in
     fenster) label="Fenster (offscreen)" ;;
     ablauf) label="Lauf ohne Widgets" ;;
-    nacheinander) label="Lauf ohne Widgets, ohne Vorauslesen" ;;
+    nacheinander) label="Lauf ohne Widgets, ohne Arbeit voraus" ;;
   esac
   for cores in 1 2; do
     read -ra samples <<<"${window_runs[$mode,$cores]}"
@@ -247,8 +247,8 @@ for mode in "${modes[@]}"; do
     "$(ratio "${window_time[$mode,1]}" "${window_time[$mode,2]}")"
   printf 'window_%s\t\t\t%s\t%s\n' "$mode" "${window_time[$mode,1]}" "${window_time[$mode,2]}" >>"$table"
 done
-echo "vorher / nachher auf 2 Kernen (ohne Vorauslesen / Fenster, Ziel >= 1.6): $(ratio "${window_time[nacheinander,2]}" "${window_time[fenster,2]}")"
-echo "vorher / nachher auf 1 Kern: $(ratio "${window_time[nacheinander,1]}" "${window_time[fenster,1]}")"
+echo "Fenster, 1 Kern / 2 Kerne (Ziel >= 1.8): $(ratio "${window_time[fenster,1]}" "${window_time[fenster,2]}")"
+echo "ohne / mit Arbeit voraus auf 2 Kernen: $(ratio "${window_time[nacheinander,2]}" "${window_time[fenster,2]}")"
 
 # --- summary -------------------------------------------------------------------
 awk -F'\t' '

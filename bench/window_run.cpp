@@ -5,8 +5,8 @@
 //   window_run FOLDER                  the real main window, offscreen
 //   window_run --ablauf FOLDER         the same run without widgets
 //   window_run --nacheinander FOLDER   without widgets, every file at its turn
-//                                      only (nothing read ahead): the run as
-//                                      it was before the second thread
+//                                      only (no work ahead): the run on one
+//                                      thread
 //
 // The output folder "Komprimiert" is left behind; remove it between runs.
 #include <algorithm>
@@ -78,7 +78,8 @@ private:
 int timeQuietRun(const std::string& folder, bool ahead)
 {
     QuietRunWindow window(folder);
-    BatchRun run(window, realRunEngine(ahead));
+    RealRunEngine engine(ahead ? RealRunEngine::defaultFilesInFlight() : 1);
+    BatchRun run(window, engine);
     const Clock::time_point start = Clock::now();
     try {
         run.BuSchreibeJPGinListboxClick();

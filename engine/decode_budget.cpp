@@ -98,19 +98,63 @@ DecodeBudget::Reservation DecodeBudget::reserve(std::int64_t bytes)
     bytes = std::max<std::int64_t>(bytes, 0);
     std::unique_lock lock(mutex_);
     const std::uint64_t ticket = nextTicket_++;
-    changed_.wait(lock, [&] { return ticket == serving_ && reserved_ + bytes <= total_; });
+    for (;;) {
+        if (ticket == serving_ && reserved_ + bytes <= total_)
+            break;
+        if (ticket == serving_ && forLater_ > 0) {
+            // What is kept for later must never make a decode wait: the
+            // turn that would give it back may be waiting for this decode.
+            lock.unlock();
+            reclaimForLater();
+            lock.lock();
+            continue;
+        }
+        changed_.wait(lock);
+    }
     reserved_ += bytes;
     ++serving_;
     lock.unlock();
     changed_.notify_all();  // the next in line may fit as well
-    return Reservation(*this, bytes);
+    return Reservation(*this, bytes, false);
 }
 
-void DecodeBudget::giveBack(std::int64_t bytes)
+std::optional<DecodeBudget::Reservation> DecodeBudget::reserveForLater(std::int64_t bytes)
+{
+    bytes = std::max<std::int64_t>(bytes, 0);
+    const std::lock_guard lock(mutex_);
+    if (nextTicket_ != serving_ || reserved_ + bytes > total_)
+        return std::nullopt;
+    reserved_ += bytes;
+    forLater_ += bytes;
+    return Reservation(*this, bytes, true);
+}
+
+void DecodeBudget::reclaimForLater()
+{
+    const std::lock_guard lock(reclaimMutex_);
+    for (const auto& reclaim : reclaimers_)
+        reclaim();
+}
+
+DecodeBudget::Reclaimer::Reclaimer(DecodeBudget& budget, std::function<void()> reclaim) : budget_(budget)
+{
+    const std::lock_guard lock(budget_.reclaimMutex_);
+    entry_ = budget_.reclaimers_.insert(budget_.reclaimers_.end(), std::move(reclaim));
+}
+
+DecodeBudget::Reclaimer::~Reclaimer()
+{
+    const std::lock_guard lock(budget_.reclaimMutex_);
+    budget_.reclaimers_.erase(entry_);
+}
+
+void DecodeBudget::giveBack(std::int64_t bytes, bool forLater)
 {
     {
         const std::lock_guard lock(mutex_);
         reserved_ -= bytes;
+        if (forLater)
+            forLater_ -= bytes;
     }
     changed_.notify_all();
 }
@@ -118,13 +162,28 @@ void DecodeBudget::giveBack(std::int64_t bytes)
 DecodeBudget::Reservation::~Reservation()
 {
     if (budget_)
-        budget_->giveBack(bytes_);
+        budget_->giveBack(bytes_, forLater_);
+}
+
+void DecodeBudget::Reservation::keep()
+{
+    if (!budget_ || !forLater_)
+        return;
+    const std::lock_guard lock(budget_->mutex_);
+    budget_->forLater_ -= bytes_;
+    forLater_ = false;
 }
 
 std::int64_t DecodeBudget::reserved() const
 {
     const std::lock_guard lock(mutex_);
     return reserved_;
+}
+
+std::int64_t DecodeBudget::reservedForLater() const
+{
+    const std::lock_guard lock(mutex_);
+    return forLater_;
 }
 
 int DecodeBudget::waiting() const

@@ -6,6 +6,8 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <list>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -97,29 +99,62 @@ public:
     // Gives its bytes back when it goes.
     class Reservation {
     public:
-        Reservation(Reservation&& other) noexcept : budget_(std::exchange(other.budget_, nullptr)), bytes_(other.bytes_)
+        Reservation(Reservation&& other) noexcept
+            : budget_(std::exchange(other.budget_, nullptr)), bytes_(other.bytes_), forLater_(other.forLater_)
         {}
         Reservation& operator=(Reservation&&) = delete;
         Reservation(const Reservation&) = delete;
         Reservation& operator=(const Reservation&) = delete;
         ~Reservation();
 
+        // A reservation for later that its holder now uses: no longer given
+        // back on demand.
+        void keep();
+
     private:
         friend class DecodeBudget;
-        Reservation(DecodeBudget& budget, std::int64_t bytes) : budget_(&budget), bytes_(bytes) {}
+        Reservation(DecodeBudget& budget, std::int64_t bytes, bool forLater)
+            : budget_(&budget), bytes_(bytes), forLater_(forLater)
+        {}
         DecodeBudget* budget_;
         std::int64_t bytes_;
+        bool forLater_;
     };
 
     // Waits until `bytes` fit; throws EOutOfResources for more than total().
+    // While it waits at the head of the line, memory kept for later is
+    // asked back first.
     Reservation reserve(std::int64_t bytes);
+
+    // Memory kept for later by a holder that can let go of it on demand (an
+    // output made ahead of its turn): taken only when it fits at once and
+    // nobody waits, else nothing.
+    std::optional<Reservation> reserveForLater(std::int64_t bytes);
+
+    // Lets go of a holder's memory for later when asked: `reclaim` destroys
+    // every reservation for later it holds. Called on the thread that waits,
+    // never under the budget's lock. Stays registered while it lives.
+    class Reclaimer {
+    public:
+        Reclaimer(DecodeBudget& budget, std::function<void()> reclaim);
+        ~Reclaimer();
+        Reclaimer(const Reclaimer&) = delete;
+        Reclaimer& operator=(const Reclaimer&) = delete;
+
+    private:
+        DecodeBudget& budget_;
+        std::list<std::function<void()>>::iterator entry_;
+    };
 
     // What is reserved now, and how many reservations wait; for tests.
     std::int64_t reserved() const;
     int waiting() const;
 
+    std::int64_t reservedForLater() const;
+
 private:
-    void giveBack(std::int64_t bytes);
+    void giveBack(std::int64_t bytes, bool forLater);
+    void reclaimForLater();
 
     const std::int64_t total_;
     mutable std::mutex mutex_;
@@ -127,6 +162,12 @@ private:
     std::int64_t reserved_ = 0;
     std::uint64_t nextTicket_ = 0;  // handed to each reservation as it asks
     std::uint64_t serving_ = 0;     // the ticket whose turn it is
+    std::int64_t forLater_ = 0;     // of reserved_, what can be asked back
+
+    // Taken while the reclaimers are called and while one comes or goes,
+    // never together with mutex_.
+    std::mutex reclaimMutex_;
+    std::list<std::function<void()>> reclaimers_;
 };
 
 }  // namespace fotoschlank

@@ -3,54 +3,141 @@
 #include <optional>
 #include <utility>
 
+#include "engine/atomic_file.h"
+#include "engine/prepared_shrink.h"
 #include "engine/shrink_stages.h"
+#include "engine/source_file.h"
 #include "runtime/photo_names.h"
 
 namespace fotoschlank {
 
-ShrinkResult shrinkFile(const std::string& source, const OutputFolder& folder, const std::string& name,
-                        ShrinkSettings& settings)
-{
-    SourceDecoding onTheSpot;
-    return shrinkFile(source, folder, name, settings, onTheSpot);
-}
+namespace {
 
-ShrinkResult shrinkFile(const std::string& source, const OutputFolder& folder, const std::string& name,
-                        ShrinkSettings& settings, SourceDecoding& decoding)
-{
-    // Measured before the target is read, as two statements: the operands of
-    // a comparison come in no fixed order.
-    const std::int64_t length = measureSource(source);
-    const std::int64_t copyTarget = settings.targetBytes();
-    const MetadataMode metadata = settings.metadata();
-    // A HEIC is always converted: a copy would be of no use to whoever receives it.
-    const bool heic = isHeicName(source);
-    if (length <= copyTarget && !heic) {
-        decoding.sourceDone(copyTarget);
-        if (metadata == MetadataMode::None)
-            return copiedResult(copySource(source, folder, name));
-        return copiedResult(copyWithMetadata(source, folder, name, metadata, copyTarget));
+// Each reading point of the rest of a file read once, at the first look,
+// however often it is looked at afterwards: the turn of a file prepared
+// ahead may look at them before it knows whether it must shrink anew.
+class ReadOnce final : public ShrinkSettings {
+public:
+    explicit ReadOnce(ShrinkSettings& settings) : settings_(settings) {}
+
+    std::int64_t targetAfterMeasuring() override { return settings_.targetAfterMeasuring(); }
+    std::optional<int> limitBeforeDecoding() override
+    {
+        if (!earlyRead_)
+            early_ = settings_.limitBeforeDecoding();
+        earlyRead_ = true;
+        return early_;
     }
+    int limitAfterDecoding() override
+    {
+        if (!limit_)
+            limit_ = settings_.limitAfterDecoding();
+        return *limit_;
+    }
+    std::int64_t targetBeforeSearch() override
+    {
+        if (!target_)
+            target_ = settings_.targetBeforeSearch();
+        return *target_;
+    }
+    MetadataMode metadata() const override { return settings_.metadata(); }
 
+private:
+    ShrinkSettings& settings_;
+    bool earlyRead_ = false;
+    std::optional<int> early_;
+    std::optional<int> limit_;
+    std::optional<std::int64_t> target_;
+};
+
+// Reads, decodes, scales and encodes the open source at the file's turn,
+// each number read where it is needed.
+ShrinkResult reencode(SourceFile& file, bool heic, MetadataMode metadata, ShrinkSettings& settings,
+                      const OutputFolder& folder, const std::string& name)
+{
     UprightPicture upright;
     platform::FilePermissions permissions;
     std::optional<FileTime> modified;
     {
         // The source's bytes are given up before the encoding needs memory.
-        const SourceBytes read = decoding.read(source);
+        const SourceBytes read = readSource(file);
         permissions = read.permissions;
         // An output that keeps when the photo was taken keeps its file's time too.
         if (metadata != MetadataMode::None)
             modified = read.modified;
-        const std::optional<int> earlyLimit = settings.earlyPixelLimit();
-        DecodedJpeg decoded =
-            heic ? decoding.decodeHeic(read.bytes, earlyLimit) : decoding.decode(read.bytes, earlyLimit);
-        decoding.sourceDone(copyTarget);
-        upright = uprightWithinLimit(std::move(decoded), read.bytes, settings.pixelLimit());
+        const std::optional<int> earlyLimit = settings.limitBeforeDecoding();
+        DecodedJpeg decoded = heic ? decodeHeicSource(read.bytes) : decodeSource(read.bytes, earlyLimit);
+        upright = uprightWithinLimit(std::move(decoded), read.bytes, settings.limitAfterDecoding());
     }
-    const std::int64_t targetBytes = settings.targetBytes();
+    const std::int64_t targetBytes = settings.targetBeforeSearch();
     return reencodedResult(
         upright, saveWithinTarget(upright, targetBytes, metadata, folder, name, permissions, modified), targetBytes);
+}
+
+// The encoding made ahead, written as the turn would have written its own.
+ShrinkResult writePrepared(PreparedShrink& prepared, const SourceFile& file, MetadataMode metadata,
+                           const OutputFolder& folder, const std::string& name)
+{
+    std::optional<FileTime> modified;
+    if (metadata != MetadataMode::None)
+        modified = file.modified();
+    writeFileAtomically(folder, name, prepared.encoded.data(), prepared.encoded.size(), file.permissions(), modified);
+    prepared.used = true;
+    return prepared.result;
+}
+
+}  // namespace
+
+ShrinkValues readEveryPoint(ShrinkSettings& settings)
+{
+    ShrinkValues values;
+    values.copyTarget = settings.targetAfterMeasuring();
+    values.metadata = settings.metadata();
+    values.earlyLimit = settings.limitBeforeDecoding();
+    values.limit = settings.limitAfterDecoding();
+    values.target = settings.targetBeforeSearch();
+    return values;
+}
+
+ShrinkResult shrinkFile(const std::string& source, const OutputFolder& folder, const std::string& name,
+                        ShrinkSettings& settings)
+{
+    return shrinkFile(source, folder, name, settings, nullptr);
+}
+
+ShrinkResult shrinkFile(const std::string& source, const OutputFolder& folder, const std::string& name,
+                        ShrinkSettings& settings, PreparedShrink* prepared)
+{
+    // Measured before the target is read, as two statements: the operands of
+    // a comparison come in no fixed order.
+    const std::int64_t length = measureSource(source);
+    const std::int64_t copyTarget = settings.targetAfterMeasuring();
+    const MetadataMode metadata = settings.metadata();
+    // A HEIC is always converted: a copy would be of no use to whoever receives it.
+    const bool heic = isHeicName(source);
+    if (length <= copyTarget && !heic) {
+        if (metadata == MetadataMode::None)
+            return copiedResult(copySource(source, folder, name));
+        return copiedResult(copyWithMetadata(source, folder, name, metadata, copyTarget));
+    }
+
+    // Opened now, as without work ahead: its failures are this turn's.
+    SourceFile file(source, SourceFile::Purpose::Decode);
+    ReadOnce points(settings);
+    if (prepared != nullptr) {
+        // The work ahead decoded this very file with these numbers, so the
+        // readings taken here before their stage would fail no differently
+        // after it. Each is read only as far as the values still agree.
+        const ShrinkValues& used = prepared->values;
+        bool same = file.status().sameFileAndContentAs(prepared->source) && used.copyTarget == copyTarget &&
+                    used.metadata == metadata;
+        same = same && used.earlyLimit == points.limitBeforeDecoding();
+        same = same && used.limit == points.limitAfterDecoding();
+        same = same && used.target == points.targetBeforeSearch();
+        if (same)
+            return writePrepared(*prepared, file, metadata, folder, name);
+    }
+    return reencode(file, heic, metadata, points, folder, name);
 }
 
 ShrinkResult shrinkFile(const std::string& source, const OutputFolder& folder, const std::string& name,

@@ -13,7 +13,7 @@
 namespace fotoschlank {
 
 class OutputFolder;
-class SourceDecoding;
+struct PreparedShrink;
 
 // The size target is given in kB of 1000 bytes.
 constexpr std::int64_t bytesOfKb(int kb)
@@ -32,22 +32,26 @@ struct Settings {
 };
 
 // The two numbers of one file, asked for at the points where the shrink
-// needs them, in this order: the size target after the source was measured,
-// a first look at the pixel limit before decoding, the pixel limit after
-// decoding, the size target again before the quality search. A caller whose
-// numbers may change during a run (the window's fields) answers with the
-// value of that moment, and its reading errors arise at those points.
+// needs them, each a member of its own, in the order they are reached. A
+// caller whose numbers may change during a run (the window's fields)
+// answers with the value of that moment, and its reading errors arise at
+// those points.
 class ShrinkSettings {
 public:
     virtual ~ShrinkSettings() = default;
 
-    virtual std::int64_t targetBytes() = 0;
-    // To reduce the rows as they arrive; nothing when the limit cannot be
-    // read now (the reading after decoding then reports why).
-    virtual std::optional<int> earlyPixelLimit() = 0;
-    virtual int pixelLimit() = 0;
+    // 1. Once the source was measured: a source of at most this many bytes
+    // is copied.
+    virtual std::int64_t targetAfterMeasuring() = 0;
+    // 2. Before decoding, to reduce the rows as they arrive; nothing when the
+    // limit cannot be read now (the reading after decoding then says why).
+    virtual std::optional<int> limitBeforeDecoding() = 0;
+    // 3. After decoding: the largest side of the upright picture.
+    virtual int limitAfterDecoding() = 0;
+    // 4. Before the quality search: the size the encoding must stay below.
+    virtual std::int64_t targetBeforeSearch() = 0;
 
-    // Not read at any point: the same for the whole run.
+    // Read with the first target: the same for the whole file.
     virtual MetadataMode metadata() const { return MetadataMode::None; }
 };
 
@@ -56,14 +60,30 @@ class FixedSettings final : public ShrinkSettings {
 public:
     explicit FixedSettings(const Settings& settings) : settings_(settings) {}
 
-    std::int64_t targetBytes() override { return settings_.targetBytes; }
-    std::optional<int> earlyPixelLimit() override { return settings_.pixelLimit; }
-    int pixelLimit() override { return settings_.pixelLimit; }
+    std::int64_t targetAfterMeasuring() override { return settings_.targetBytes; }
+    std::optional<int> limitBeforeDecoding() override { return settings_.pixelLimit; }
+    int limitAfterDecoding() override { return settings_.pixelLimit; }
+    std::int64_t targetBeforeSearch() override { return settings_.targetBytes; }
     MetadataMode metadata() const override { return settings_.metadata; }
 
 private:
     Settings settings_;
 };
+
+// Every reading of one file, taken at once: what work done ahead of a file's
+// turn was made with, to be compared with what its turn reads.
+struct ShrinkValues {
+    std::int64_t copyTarget = 0;
+    MetadataMode metadata = MetadataMode::None;
+    std::optional<int> earlyLimit;
+    int limit = 0;
+    std::int64_t target = 0;
+
+    bool operator==(const ShrinkValues&) const = default;
+};
+
+// Reads the points in their order; throws whatever a reading throws.
+ShrinkValues readEveryPoint(ShrinkSettings& settings);
 
 struct ShrinkResult {
     bool reencoded = false;   // false: the source was copied byte for byte
@@ -89,10 +109,13 @@ struct ShrinkResult {
 ShrinkResult shrinkFile(const std::string& source, const OutputFolder& folder, const std::string& name,
                         ShrinkSettings& settings);
 
-// The same, with the source read and decoded through `decoding`
-// (engine/shrink_stages.h), which may have done both ahead of time.
+// The same at the file's turn in a run that shrank it ahead into memory
+// (engine/work_ahead.h): every reading point is still taken, in its order,
+// and `prepared` is written only when the source is unchanged since it was
+// read and every value read now equals the one the work used; otherwise
+// the file is shrunk anew, and fails, if it does, at its turn. Null: none.
 ShrinkResult shrinkFile(const std::string& source, const OutputFolder& folder, const std::string& name,
-                        ShrinkSettings& settings, SourceDecoding& decoding);
+                        ShrinkSettings& settings, PreparedShrink* prepared);
 
 // The same with fixed numbers.
 ShrinkResult shrinkFile(const std::string& source, const OutputFolder& folder, const std::string& name,

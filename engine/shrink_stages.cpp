@@ -42,8 +42,8 @@ int searchWithin(const Picture& picture, std::int64_t targetBytes, std::span<con
 // The APP1 segment's marker and length field.
 constexpr std::int64_t kSegmentHeader = 4;
 
-// The encoding within the target with the Exif `metadata` keeps, when the
-// picture still fits beside it, else without; left in `buffer`.
+}  // namespace
+
 SavedEncoding encodeWithinTarget(const UprightPicture& upright, std::int64_t targetBytes, MetadataMode metadata,
                                  std::vector<std::uint8_t>& buffer)
 {
@@ -64,8 +64,6 @@ SavedEncoding encodeWithinTarget(const UprightPicture& upright, std::int64_t tar
     saved.bytes = buffer.size();
     return saved;
 }
-
-}  // namespace
 
 std::int64_t measureSource(const std::string& source)
 {

@@ -63,32 +63,6 @@ DecodedJpeg decodeSource(const std::vector<std::uint8_t>& bytes, std::optional<i
 // whole picture, upright.
 DecodedJpeg decodeHeicSource(const std::vector<std::uint8_t>& bytes);
 
-// How a shrink reads and decodes its source. This one does both on the spot;
-// a run that works on the next file ahead of time hands in its own
-// (engine/decode_ahead.h), which must give the same bytes, pictures and
-// errors at the same steps.
-class SourceDecoding {
-public:
-    virtual ~SourceDecoding() = default;
-
-    virtual SourceBytes read(const std::string& source) { return readSource(source); }
-    virtual DecodedJpeg decode(const std::vector<std::uint8_t>& bytes, std::optional<int> earlyLimit)
-    {
-        return decodeSource(bytes, earlyLimit);
-    }
-    // The same for a HEIC/HEIF file; the early limit is read at the same
-    // point as for a JPEG, and remembered for the work ahead.
-    virtual DecodedJpeg decodeHeic(const std::vector<std::uint8_t>& bytes, std::optional<int> earlyLimit)
-    {
-        static_cast<void>(earlyLimit);
-        return decodeHeicSource(bytes);
-    }
-    // The file needs its source no more: it is decoded, or is to be copied
-    // (under `copyTarget`, the size target read for it). From here on the
-    // next file's source may be read.
-    virtual void sourceDone(std::int64_t copyTarget) { static_cast<void>(copyTarget); }
-};
-
 struct UprightPicture {
     Picture picture;
     int warnings = 0;         // libjpeg warnings of the decoding (data that end early...)
@@ -108,11 +82,15 @@ struct SavedEncoding {
 };
 
 // Encodes at falling quality until the encoding is below `targetBytes` (or
-// quality 1 is reached) and writes it to `name` in the folder, complete or not at all,
+// quality 1 is reached), into `buffer`. The Exif that `metadata` keeps of
+// the source's is part of every trial; when even quality 1 misses the
+// target with it, the search is made again without it.
+SavedEncoding encodeWithinTarget(const UprightPicture& upright, std::int64_t targetBytes, MetadataMode metadata,
+                                 std::vector<std::uint8_t>& buffer);
+
+// The same, then written to `name` in the folder, complete or not at all,
 // with the source's permission bits (and its modification time, when
-// given). The Exif that `metadata` keeps of the source's is part of every
-// trial; when even quality 1 misses the target with it, the search is made
-// again without it.
+// given).
 SavedEncoding saveWithinTarget(const UprightPicture& upright, std::int64_t targetBytes, MetadataMode metadata,
                                const OutputFolder& folder, const std::string& name,
                                const platform::FilePermissions& permissions,

@@ -1,69 +1,18 @@
 #include "run/batch_run.h"
 
-#include <functional>
-#include <optional>
-#include <utility>
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/run_texts.h"
 #include "platform/file_system.h"
+#include "run/progress_sum.h"
 #include "runtime/jpeg_rule.h"
 #include "runtime/photo_names.h"
 
 namespace fotoschlank {
 
 namespace {
-
-// Resets the running mark however the run ends, exceptions included.
-class RunningMark {
-public:
-    explicit RunningMark(bool& flag) : flag_(flag) { flag_ = true; }
-    ~RunningMark() { flag_ = false; }
-    RunningMark(const RunningMark&) = delete;
-    RunningMark& operator=(const RunningMark&) = delete;
-
-private:
-    bool& flag_;
-};
-
-// Closes the run's output folder however the run ends, exceptions included,
-// or earlier, before a stop's clean-up.
-class OutputFolderRelease {
-public:
-    explicit OutputFolderRelease(const std::function<void()>& close) : close_(close) {}
-    ~OutputFolderRelease() { now(); }
-    OutputFolderRelease(const OutputFolderRelease&) = delete;
-    OutputFolderRelease& operator=(const OutputFolderRelease&) = delete;
-
-    void now()
-    {
-        if (close_ && !closed_)
-            close_();
-        closed_ = true;
-    }
-
-private:
-    const std::function<void()>& close_;
-    bool closed_ = false;
-};
-
-// Drops the work done ahead however the file loop ends, exceptions included.
-class AheadDrop {
-public:
-    explicit AheadDrop(const RunEngine& engine) : engine_(engine) {}
-    ~AheadDrop() { drop(); }
-    AheadDrop(const AheadDrop&) = delete;
-    AheadDrop& operator=(const AheadDrop&) = delete;
-
-    void drop() const noexcept
-    {
-        if (engine_.dropAhead)
-            engine_.dropAhead();
-    }
-
-private:
-    const RunEngine& engine_;
-};
 
 // An entry that exists and is no folder (a link counts, whatever it leads to).
 bool FileExists(const std::string& path)
@@ -86,18 +35,37 @@ bool RemoveDir(const std::string& path)
 
 }  // namespace
 
-BatchRun::BatchRun(RunWindow& window, RunEngine engine) : window_(window), engine_(std::move(engine)) {}
+BatchRun::BatchRun(RunWindow& window, RunEngine& engine) : window_(window), engine_(engine) {}
 
 void BatchRun::BuSchreibeJPGinListboxClick()
 {
-    // A click from inside a run's own event processing would start a second
-    // run that shares the list and the folder with this one.
+    // Required: a click from the run's own event handling would start a
+    // second run sharing the list and the folder with this one; it does
+    // nothing instead.
     if (running_)
         return;
-    const RunningMark mark(running_);
+    running_ = true;
+    try {
+        run();
+    } catch (...) {
+        // Shown by the caller's guard; the screen stays as the run left it.
+        endRun();
+        throw;
+    }
+    endRun();
+}
 
+void BatchRun::endRun() noexcept
+{
+    engine_.endRun();
+    running_ = false;
+}
+
+void BatchRun::run()
+{
     window_.setStopVisible(true);
     Stopp = false;
+    // Required: N is read when the run starts, M again once the list is made.
     const int N = window_.itemCount();
     window_.setStatusCaption(workingStatus(0, N));
     window_.setStatusColour(StatusColour::Red);
@@ -106,14 +74,15 @@ void BatchRun::BuSchreibeJPGinListboxClick()
     Ordner = window_.chosenFolderPath();
     ZielOrdner = targetFolderOf(Ordner);
     if (!engine_.forceDirectories(ZielOrdner) || !engine_.openOutputFolder(ZielOrdner, Ordner)) {
+        // Required: the early return leaves the status red and the stop
+        // button shown.
         window_.showMessage(kOutputFolderProblem);
         return;
     }
-    OutputFolderRelease release(engine_.closeOutputFolder);
 
     window_.jpegListClear();
     // The check box is read once, here, where the folder is listed.
-    treeRun_ = engine_.listTree && window_.subfoldersChosen();
+    treeRun_ = engine_.takesTrees() && window_.subfoldersChosen();
     if (treeRun_) {
         tree_.fill(window_, engine_, Ordner);
     } else {
@@ -127,35 +96,26 @@ void BatchRun::BuSchreibeJPGinListboxClick()
 
     // Over a tree the status counts and the bar runs over the run's files.
     const int M = treeRun_ ? window_.jpegListCount() : window_.itemCount();
-    float step = 0.0f;
-    if (M >= 1)
-        step = 100.0f / static_cast<float>(M);
-    float sum = 0.0f;
     const int J = window_.jpegListCount();
-
-    const AheadDrop ahead(engine_);
     const int n = treeRun_ ? J : N;
     for (int i = 0; i < J; ++i) {
         window_.setStatusCaption(workingStatus(i + 1, n));
+        // Required: the one place in a pass where events are handled; a
+        // click here may stop the run or change the fields.
         window_.processMessages();
         if (Stopp) {
-            // Before the question: a file begun ahead is given up, and
-            // nothing of it was ever written.
-            ahead.drop();
-            release.now();
+            // Before the question: work begun ahead is given up, nothing of
+            // it was ever written, and the folder is let go of.
+            engine_.endRun();
             Abbruch();
             return;
         }
-        window_.setProgressPosition(static_cast<int>(sum));
-        sum += step;
-        const std::string name = window_.jpegListItem(i);
+        window_.setProgressPosition(progressBefore(i, M));
         // Nothing but this run changes the list or the folder while it runs
-        // (a click on the start button meanwhile does nothing), so the next
-        // file is known now; its own pass still reads both afresh.
-        if (engine_.upcoming) {
-            engine_.upcoming(i + 1 < J ? std::optional(sourcePathOf(Ordner, window_.jpegListItem(i + 1)))
-                                       : std::nullopt);
-        }
+        // (a click on the start button meanwhile does nothing), so the files
+        // ahead are known now; their own passes still read both afresh.
+        engine_.workAhead(sourcesFrom(i, J), window_.fieldTexts());
+        const std::string name = window_.jpegListItem(i);
         if (treeRun_ && !tree_.enter(i, engine_, Ordner))
             continue;  // its folder failed; named at the end
         // Every failure, a copy that could not be written among them, ends
@@ -172,6 +132,17 @@ void BatchRun::BuSchreibeJPGinListboxClick()
         window_.showMessage(failed);
     window_.showMessage("Die Dateien wurden komprimiert.");
     window_.setStopVisible(false);
+}
+
+std::vector<std::string> BatchRun::sourcesFrom(int i, int J) const
+{
+    std::vector<std::string> sources;
+    const int end = std::min(J, i + std::max(engine_.filesInFlight(), 1));
+    if (end - i < 2)
+        return sources;  // only the file at its turn: nothing ahead
+    for (int k = i; k < end; ++k)
+        sources.push_back(sourcePathOf(Ordner, window_.jpegListItem(k)));
+    return sources;
 }
 
 void BatchRun::SBuSTOPClick()
@@ -194,7 +165,7 @@ void BatchRun::Abbruch()
         }
         // The mirrored folders this run made, the deepest first; those that
         // hold other files stay.
-        if (treeRun_ && engine_.madeFolders) {
+        if (treeRun_) {
             const std::vector<std::string> made = engine_.madeFolders();
             for (auto folder = made.rbegin(); folder != made.rend(); ++folder)
                 RemoveDir(*folder);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "run/run_engine.h"
 #include "run/run_window.h"
@@ -14,7 +15,7 @@ namespace fotoschlank {
 
 class BatchRun {
 public:
-    BatchRun(RunWindow& window, RunEngine engine);
+    BatchRun(RunWindow& window, RunEngine& engine);
 
     // The run. Exceptions leave it unhandled: the caller's guard shows them,
     // and the screen stays as the run left it. A click while a run is going
@@ -32,10 +33,14 @@ public:
     bool Stopp = false;      // cleared at each run's start, set only by SBuSTOPClick
 
 private:
+    void run();
+    void endRun() noexcept;
     void Abbruch();
+    // The sources of file i and those after it that may be worked on now.
+    std::vector<std::string> sourcesFrom(int i, int J) const;
 
     RunWindow& window_;
-    RunEngine engine_;
+    RunEngine& engine_;
     bool running_ = false;
     // The run's list over a folder tree, when the window asks for one.
     bool treeRun_ = false;

@@ -1,88 +1,109 @@
 #include "run/run_engine.h"
 
-#include <memory>
-#include <optional>
-#include <stdexcept>
-#include <string>
+#include <algorithm>
+#include <iterator>
 #include <utility>
-#include <vector>
 
-#include "engine/atomic_file.h"
-#include "engine/decode_ahead.h"
 #include "engine/mirrored_folder.h"
 #include "engine/run_output_folder.h"
+#include "engine/run_texts.h"
+#include "platform/cores.h"
+#include "runtime/errors.h"
 #include "runtime/force_directories.h"
 
 namespace fotoschlank {
 
-namespace {
-
-// What the engine's functions share over a run.
-struct RunState {
-    std::optional<OutputFolder> folder;
-    DecodeAhead ahead;
-    // In a run over a tree: the mirrored folder now written into, if not the
-    // top one, and every level the run made.
-    std::optional<OutputFolder> mirrored;
-    bool mirroredFailed = false;  // then nothing may be written until the next folder
-    std::vector<std::string> made;
-    std::string ZielOrdner;
-
-    const OutputFolder* target() const
-    {
-        if (mirroredFailed)
-            return nullptr;
-        return mirrored ? &*mirrored : folder ? &*folder : nullptr;
-    }
-};
-
-}  // namespace
-
-RunEngine realRunEngine(bool ahead)
+RealRunEngine::RealRunEngine(int filesInFlight) : filesInFlight_(std::max(filesInFlight, 1))
 {
-    auto state = std::make_shared<RunState>();
+    if (filesInFlight_ > 1)
+        ahead_.emplace(static_cast<unsigned>(filesInFlight_));
+}
 
-    RunEngine engine;
-    engine.forceDirectories = &ForceDirectories;
-    engine.openOutputFolder = [state](const std::string& ZielOrdner, const std::string& Ordner) {
-        // The window's message gives no reason.
-        state->folder = openRunOutputFolder(ZielOrdner, Ordner).folder;
-        if (!state->folder)
-            return false;
-        state->ZielOrdner = ZielOrdner;
-        state->made.clear();
-        return true;
-    };
-    engine.closeOutputFolder = [state] {
-        state->mirrored.reset();
-        state->mirroredFailed = false;
-        state->folder.reset();
-    };
-    engine.shrink = [state](const std::string& Quelle, const std::string& name, const FieldTexts& fields) {
-        if (!state->target())
-            throw std::logic_error("no output folder is open");  // the run opens it before the first file
-        return VerkleinereDatei(Quelle, *state->target(), name, fields, state->ahead);
-    };
-    engine.listTree = &listFolderTree;
-    engine.useTreeFolder = [state](const std::string& relative, const std::string& sourceFolder) {
-        state->mirrored.reset();
-        state->mirroredFailed = false;
-        if (relative.empty())
-            return std::string();
-        MirroredFolder opened = openMirroredFolder(state->ZielOrdner, relative, sourceFolder);
-        state->made.insert(state->made.end(), opened.made.begin(), opened.made.end());
-        state->mirrored = std::move(opened.folder);
-        state->mirroredFailed = !state->mirrored;
-        return opened.failure;
-    };
-    engine.madeFolders = [state] { return state->made; };
-    if (ahead) {
-        engine.upcoming = [state](std::optional<std::string> nextQuelle) {
-            state->ahead.setNext(std::move(nextQuelle));
-        };
-        engine.dropAhead = [state] { state->ahead.discard(); };
+int RealRunEngine::defaultFilesInFlight()
+{
+    return static_cast<int>(std::min(platform::usableCores(), 64u));
+}
+
+bool RealRunEngine::forceDirectories(const std::string& path)
+{
+    return ForceDirectories(path);
+}
+
+bool RealRunEngine::openOutputFolder(const std::string& ZielOrdner, const std::string& Ordner)
+{
+    // The window's message gives no reason.
+    folder_ = openRunOutputFolder(ZielOrdner, Ordner).folder;
+    if (!folder_)
+        return false;
+    ZielOrdner_ = ZielOrdner;
+    made_.clear();
+    return true;
+}
+
+void RealRunEngine::endRun() noexcept
+{
+    if (ahead_)
+        ahead_->drop();
+    mirrored_.reset();
+    mirroredFailed_ = false;
+    folder_.reset();
+}
+
+const OutputFolder* RealRunEngine::target() const
+{
+    if (mirroredFailed_)
+        return nullptr;
+    return mirrored_ ? &*mirrored_ : folder_ ? &*folder_ : nullptr;
+}
+
+ShrinkResult RealRunEngine::shrink(const std::string& Quelle, const std::string& name, const FieldTexts& fields)
+{
+    const OutputFolder* folder = target();
+    if (folder == nullptr) {
+        // The run opens the folder before its first file and skips the
+        // files of a tree folder that failed; this is only a safety net.
+        throw Error(kOutputFolderProblem);
     }
-    return engine;
+    std::optional<PreparedShrink> prepared = ahead_ ? ahead_->take(Quelle) : std::nullopt;
+    const ShrinkResult result = VerkleinereDatei(Quelle, *folder, name, fields, prepared ? &*prepared : nullptr);
+    if (prepared && prepared->used)
+        ++writtenFromAhead_;
+    return result;
+}
+
+void RealRunEngine::workAhead(const std::vector<std::string>& sources, const FieldTexts& fields)
+{
+    if (!ahead_)
+        return;
+    std::vector<std::string> fresh;
+    std::copy_if(sources.begin(), sources.end(), std::back_inserter(fresh),
+                 [this](const std::string& source) { return !ahead_->holds(source); });
+    if (fresh.empty())
+        return;
+    // Read once for all of them: the fields cannot change in between.
+    const std::optional<ShrinkValues> values = fieldValuesNow(fields);
+    if (!values)
+        return;
+    for (const std::string& source : fresh)
+        ahead_->begin(source, *values);
+}
+
+std::vector<TreeFolder> RealRunEngine::listTree(const std::string& Ordner)
+{
+    return listFolderTree(Ordner);
+}
+
+std::string RealRunEngine::useTreeFolder(const std::string& relative, const std::string& sourceFolder)
+{
+    mirrored_.reset();
+    mirroredFailed_ = false;
+    if (relative.empty())
+        return {};
+    MirroredFolder opened = openMirroredFolder(ZielOrdner_, relative, sourceFolder);
+    made_.insert(made_.end(), opened.made.begin(), opened.made.end());
+    mirrored_ = std::move(opened.folder);
+    mirroredFailed_ = !mirrored_;
+    return opened.failure;
 }
 
 }  // namespace fotoschlank

@@ -20,7 +20,7 @@ std::pair<std::string, std::string> split(const std::string& item)
 
 }  // namespace
 
-void TreeRunList::fill(RunWindow& window, const RunEngine& engine, const std::string& Ordner)
+void TreeRunList::fill(RunWindow& window, RunEngine& engine, const std::string& Ordner)
 {
     folders_.clear();
     failed_.clear();
@@ -40,7 +40,7 @@ void TreeRunList::fill(RunWindow& window, const RunEngine& engine, const std::st
     }
 }
 
-bool TreeRunList::enter(int index, const RunEngine& engine, const std::string& Ordner)
+bool TreeRunList::enter(int index, RunEngine& engine, const std::string& Ordner)
 {
     const auto at = static_cast<std::size_t>(index);
     if (entered_ >= 0 && folders_[at] == folders_[static_cast<std::size_t>(entered_)]) {

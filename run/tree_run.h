@@ -19,12 +19,12 @@ namespace fotoschlank {
 class TreeRunList {
 public:
     // Lists the tree of Ordner and puts its JPEG files on the window's list.
-    void fill(RunWindow& window, const RunEngine& engine, const std::string& Ordner);
+    void fill(RunWindow& window, RunEngine& engine, const std::string& Ordner);
 
     // Before the file at `index` of the list: when it is in another folder
     // than the file before, that folder's output folder becomes the one
     // written into. False when its folder failed: the file is passed over.
-    bool enter(int index, const RunEngine& engine, const std::string& Ordner);
+    bool enter(int index, RunEngine& engine, const std::string& Ordner);
 
     // The output file's name in its mirrored folder, and its whole path.
     static std::string outputNameOf(const std::string& item);

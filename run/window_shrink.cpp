@@ -5,12 +5,12 @@
 
 namespace fotoschlank {
 
-std::int64_t FieldSettings::targetBytes()
+std::int64_t FieldSettings::targetBytes() const
 {
     return bytesOfKb(StrToInt(fields_.sizeTargetKb()));
 }
 
-std::optional<int> FieldSettings::earlyPixelLimit()
+std::optional<int> FieldSettings::limitBeforeDecoding()
 {
     try {
         return StrToInt(fields_.pixelLimit());
@@ -19,7 +19,7 @@ std::optional<int> FieldSettings::earlyPixelLimit()
     }
 }
 
-int FieldSettings::pixelLimit()
+int FieldSettings::limitAfterDecoding()
 {
     return StrToInt(fields_.pixelLimit());
 }
@@ -37,10 +37,20 @@ ShrinkResult VerkleinereDatei(const std::string& Quelle, const OutputFolder& fol
 }
 
 ShrinkResult VerkleinereDatei(const std::string& Quelle, const OutputFolder& folder, const std::string& name,
-                              const FieldTexts& fields, SourceDecoding& decoding)
+                              const FieldTexts& fields, PreparedShrink* prepared)
 {
     FieldSettings settings(fields);
-    return shrinkFile(Quelle, folder, name, settings, decoding);
+    return shrinkFile(Quelle, folder, name, settings, prepared);
+}
+
+std::optional<ShrinkValues> fieldValuesNow(const FieldTexts& fields)
+{
+    try {
+        FieldSettings settings(fields);
+        return readEveryPoint(settings);
+    } catch (const Error&) {
+        return std::nullopt;
+    }
 }
 
 }  // namespace fotoschlank

@@ -33,12 +33,15 @@ class FieldSettings final : public ShrinkSettings {
 public:
     explicit FieldSettings(const FieldTexts& fields) : fields_(fields) {}
 
-    std::int64_t targetBytes() override;
-    std::optional<int> earlyPixelLimit() override;
-    int pixelLimit() override;
+    std::int64_t targetAfterMeasuring() override { return targetBytes(); }
+    std::optional<int> limitBeforeDecoding() override;
+    int limitAfterDecoding() override;
+    std::int64_t targetBeforeSearch() override { return targetBytes(); }
     MetadataMode metadata() const override;
 
 private:
+    std::int64_t targetBytes() const;
+
     const FieldTexts& fields_;
 };
 
@@ -49,9 +52,13 @@ private:
 ShrinkResult VerkleinereDatei(const std::string& Quelle, const OutputFolder& folder, const std::string& name,
                               const FieldTexts& fields);
 
-// The same with the source read and decoded through `decoding`, which may
-// have done both ahead of time (engine/decode_ahead.h).
+// The same at the file's turn in a run that shrank it ahead
+// (engine/work_ahead.h); null when it did not.
 ShrinkResult VerkleinereDatei(const std::string& Quelle, const OutputFolder& folder, const std::string& name,
-                              const FieldTexts& fields, SourceDecoding& decoding);
+                              const FieldTexts& fields, PreparedShrink* prepared);
+
+// Every reading of the fields at once, for a file begun ahead now; nothing
+// when one of them cannot be read (the file's turn then says why).
+std::optional<ShrinkValues> fieldValuesNow(const FieldTexts& fields);
 
 }  // namespace fotoschlank

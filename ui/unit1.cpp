@@ -118,7 +118,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     setFocusOrder();
 
     runWindow_ = std::make_unique<Form1RunWindow>(*this);
-    run_ = std::make_unique<BatchRun>(*runWindow_, realRunEngine());
+    engine_ = std::make_unique<RealRunEngine>();
+    run_ = std::make_unique<BatchRun>(*runWindow_, *engine_);
 
     new EnterPressesButton({BuSchreibeJPGinListbox, Button1, Ende}, this);
     connect(BuSchreibeJPGinListbox, &QPushButton::clicked, this, &TForm1::BuSchreibeJPGinListboxClick);

@@ -22,6 +22,7 @@ class QToolButton;
 namespace fotoschlank {
 
 class BatchRun;
+class RunEngine;
 class Form1RunWindow;
 class MetadataChoice;
 class TreeJpegCount;
@@ -124,6 +125,8 @@ private:
 
     TreeJpegCount* treeCount_ = nullptr;
     std::unique_ptr<Form1RunWindow> runWindow_;
+    // Before the run, which uses it: it goes after the run.
+    std::unique_ptr<RunEngine> engine_;
     std::unique_ptr<BatchRun> run_;
     QPointer<TForm2> form2_;
 };

@@ -162,20 +162,25 @@ class RecordingSettings final : public ShrinkSettings {
 public:
     RecordingSettings(Settings numbers, std::string failAt) : numbers_(numbers), failAt_(std::move(failAt)) {}
 
-    std::int64_t targetBytes() override
+    std::int64_t targetAfterMeasuring() override
     {
         read("target");
         return numbers_.targetBytes;
     }
-    std::optional<int> earlyPixelLimit() override
+    std::optional<int> limitBeforeDecoding() override
     {
         read("early");
         return numbers_.pixelLimit;
     }
-    int pixelLimit() override
+    int limitAfterDecoding() override
     {
         read("limit");
         return numbers_.pixelLimit;
+    }
+    std::int64_t targetBeforeSearch() override
+    {
+        read("target");
+        return numbers_.targetBytes;
     }
 
     std::vector<std::string> reads;

@@ -39,14 +39,36 @@ struct ShrinkCall {
     std::string status;
 };
 
+// The engine with hooks for the shrink and ForceDirectories, and the real
+// output folder, let go of when the run ends: Windows would not let a
+// stop's clean-up remove a folder still held open.
+class HookedRunEngine final : public RunEngine {
+public:
+    std::function<ShrinkResult(const std::string& q, const std::string& name, const FieldTexts& f)> onShrink;
+    std::function<bool(const std::string& path)> onForceDirectories;
+
+    bool forceDirectories(const std::string& path) override { return onForceDirectories(path); }
+    bool openOutputFolder(const std::string& ZielOrdner, const std::string& Ordner) override
+    {
+        return real_.openOutputFolder(ZielOrdner, Ordner);
+    }
+    ShrinkResult shrink(const std::string& q, const std::string& name, const FieldTexts& f) override
+    {
+        return onShrink(q, name, f);
+    }
+    void endRun() noexcept override { real_.endRun(); }
+
+private:
+    RealRunEngine real_{1};
+};
+
 class BatchRunTest : public ::testing::Test {
 protected:
     // Copies like the engine's copy branch and records what the window
     // showed at that moment.
-    RunEngine copyingEngine()
+    BatchRunTest()
     {
-        RunEngine engine;
-        engine.shrink = [this](const std::string& q, const std::string& name, const FieldTexts& f) {
+        copying.onShrink = [this](const std::string& q, const std::string& name, const FieldTexts& f) {
             calls.push_back({q, name, window.progress, window.status});
             fieldSeen.push_back(f.sizeTargetKb());
             if (onShrink)
@@ -55,17 +77,11 @@ protected:
                 fs::copy_file(test::fsPath(q), target() / test::fsPath(name), fs::copy_options::overwrite_existing);
             return ShrinkResult{};
         };
-        engine.forceDirectories = [](const std::string& path) {
+        copying.onForceDirectories = [](const std::string& path) {
             std::error_code ec;
             fs::create_directories(path, ec);
             return fs::is_directory(path);
         };
-        // The real output folder, let go of when the run ends: Windows
-        // would not let a stop's clean-up remove a folder still held open.
-        const RunEngine real = realRunEngine();
-        engine.openOutputFolder = real.openOutputFolder;
-        engine.closeOutputFolder = real.closeOutputFolder;
-        return engine;
     }
 
     // Fills the folder with the given names (files with a little content)
@@ -106,6 +122,7 @@ protected:
 
     TempFolder dir;
     FakeRunWindow window;
+    HookedRunEngine copying;
     std::vector<ShrinkCall> calls;
     std::vector<std::string> fieldSeen;
     std::function<void(int)> onShrink;

@@ -37,7 +37,7 @@ using ::testing::ElementsAreArray;
 TEST_F(BatchRunTest, StepsComeInTheirOrder)
 {
     showFolder({"a.jpg", "notes.txt", "B.JPG"});
-    BatchRun run(window, copyingEngine());
+    BatchRun run(window, copying);
     run.BuSchreibeJPGinListboxClick();
 
     EXPECT_THAT(window.log,
@@ -62,7 +62,7 @@ TEST_F(BatchRunTest, TwelveFilesMoveTheBarBySinglePrecisionSums)
     for (int i = 1; i <= 12; ++i)
         names.push_back("Bild" + std::to_string(i) + ".jpg");
     showFolder(names);
-    BatchRun run(window, copyingEngine());
+    BatchRun run(window, copying);
     run.BuSchreibeJPGinListboxClick();
 
     EXPECT_THAT(progressAtShrink(), ElementsAre(0, 8, 16, 25, 33, 41, 49, 58, 66, 75, 83, 91));
@@ -83,7 +83,7 @@ TEST_F(BatchRunTest, FiveJpegsAmongTwentyItemsCountAgainstAllItems)
     for (int i = 1; i <= 20; ++i)
         names.push_back(i % 4 == 0 ? "foto" + std::to_string(i) + ".Jpg" : "text" + std::to_string(i) + ".txt");
     showFolder(names);
-    BatchRun run(window, copyingEngine());
+    BatchRun run(window, copying);
     run.BuSchreibeJPGinListboxClick();
 
     EXPECT_THAT(progressAtShrink(), ElementsAre(0, 5, 10, 15, 20));
@@ -95,7 +95,7 @@ TEST_F(BatchRunTest, FiveJpegsAmongTwentyItemsCountAgainstAllItems)
 TEST_F(BatchRunTest, NamesFollowTheJpegRuleInViewOrder)
 {
     showFolder({"Foto.JPG", "Foto.jpeg", "scan.jpg.bak", "bild.jpgx", "Ürlaub.jpg"});
-    BatchRun run(window, copyingEngine());
+    BatchRun run(window, copying);
     run.BuSchreibeJPGinListboxClick();
     EXPECT_THAT(window.list, ElementsAre("Foto.JPG", "scan.jpg.bak", "bild.jpgx", "Ürlaub.jpg"));
     EXPECT_TRUE(fs::exists(target() / "klein_Foto.JPG"));
@@ -104,7 +104,7 @@ TEST_F(BatchRunTest, NamesFollowTheJpegRuleInViewOrder)
 TEST_F(BatchRunTest, NoJpegsEndsWithFertigAndAnEmptyOutputFolder)
 {
     showFolder({"a.txt", "b.png"});
-    BatchRun run(window, copyingEngine());
+    BatchRun run(window, copying);
     run.BuSchreibeJPGinListboxClick();
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(window.status, "Fertig!");
@@ -121,7 +121,7 @@ TEST_F(BatchRunTest, NoJpegsEndsWithFertigAndAnEmptyOutputFolder)
 TEST_F(BatchRunTest, AnEmptyViewShowsZeroOfZero)
 {
     window.folder = dir.path().string();
-    BatchRun run(window, copyingEngine());
+    BatchRun run(window, copying);
     run.BuSchreibeJPGinListboxClick();
     EXPECT_EQ(window.log.at(1), "status:Bin am Arbeiten! (0/0)");
     EXPECT_EQ(window.status, "Fertig!");
@@ -135,7 +135,7 @@ TEST_F(BatchRunTest, FieldsAreReadAfreshForEveryFile)
         if (call == 1)
             window.sizeTarget = "150";
     };
-    BatchRun run(window, copyingEngine());
+    BatchRun run(window, copying);
     run.BuSchreibeJPGinListboxClick();
     EXPECT_THAT(fieldSeen, ElementsAre("200", "150"));
 }
@@ -164,7 +164,7 @@ TEST_P(StopTest, AbortAsksAndCleansUpOnlyOnJa)
     fs::create_directories(target());
     writeFile(target() / "klein_c.jpg", "old");
     window.answerYes = c.answerYes;
-    BatchRun batch(window, copyingEngine());
+    BatchRun batch(window, copying);
     window.onProcessMessages = [&](int call) {
         if (call == c.stopAtPass) {
             batch.SBuSTOPClick();
@@ -216,7 +216,7 @@ TEST_F(BatchRunTest, AbortLeavesOtherFilesAndTheirFolder)
     fs::create_directories(target());
     writeFile(target() / "eigene.txt", "mine");
     window.answerYes = true;
-    BatchRun run(window, copyingEngine());
+    BatchRun run(window, copying);
     window.onProcessMessages = [&](int call) {
         if (call == 1)
             run.SBuSTOPClick();
@@ -230,7 +230,7 @@ TEST_F(BatchRunTest, AbortLeavesOtherFilesAndTheirFolder)
 TEST_F(BatchRunTest, StopDuringTheLastFileIsNotSeen)
 {
     showFolder({"a.jpg", "b.jpg"});
-    BatchRun run(window, copyingEngine());
+    BatchRun run(window, copying);
     onShrink = [&](int call) {
         if (call == 1)
             run.SBuSTOPClick();
@@ -244,7 +244,7 @@ TEST_F(BatchRunTest, StopDuringTheLastFileIsNotSeen)
 TEST_F(BatchRunTest, ANewRunAfterAnAbortStartsNormally)
 {
     showFolder({"a.jpg", "b.jpg"});
-    BatchRun run(window, copyingEngine());
+    BatchRun run(window, copying);
     window.onProcessMessages = [&](int call) {
         if (call == 0)
             run.SBuSTOPClick();
@@ -260,7 +260,7 @@ TEST_F(BatchRunTest, ANewRunAfterAnAbortStartsNormally)
 TEST_F(BatchRunTest, AStartClickDuringARunDoesNothing)
 {
     showFolder({"a.jpg", "b.jpg", "c.jpg"});
-    BatchRun run(window, copyingEngine());
+    BatchRun run(window, copying);
     std::size_t logBefore = 0;
     std::size_t logAfter = 0;
     window.onProcessMessages = [&](int call) {
@@ -283,9 +283,8 @@ TEST_F(BatchRunTest, AFailedFolderCreationKeepsTheStartScreen)
     showFolder({"a.jpg"});
     window.list = {"vorher.jpg"};
     window.progress = 42;
-    RunEngine engine = copyingEngine();
-    engine.forceDirectories = [](const std::string&) { return false; };
-    BatchRun run(window, engine);
+    copying.onForceDirectories = [](const std::string&) { return false; };
+    BatchRun run(window, copying);
     run.BuSchreibeJPGinListboxClick();
     EXPECT_THAT(window.messages,
                 ElementsAre("Es gab ein Problem beim Erstellen des Ordners für die neuen Bilddateien!"));
@@ -297,14 +296,13 @@ TEST_F(BatchRunTest, AFailedFolderCreationKeepsTheStartScreen)
 TEST_F(BatchRunTest, AnExceptionEndsTheRunWhereItWas)
 {
     showFolder({"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
-    RunEngine engine = copyingEngine();
-    auto copy = engine.shrink;
-    engine.shrink = [copy](const std::string& q, const std::string& name, const FieldTexts& f) {
+    auto copy = copying.onShrink;
+    copying.onShrink = [copy](const std::string& q, const std::string& name, const FieldTexts& f) {
         if (q.ends_with("c.jpg"))
             throw Error("Dateizugriff verweigert");
         return copy(q, name, f);
     };
-    BatchRun run(window, engine);
+    BatchRun run(window, copying);
     EXPECT_THROW(run.BuSchreibeJPGinListboxClick(), Error);
     EXPECT_TRUE(endedInError(run, "Bin am Arbeiten! (3/4)"));
     EXPECT_EQ(window.progress, 50);
@@ -317,9 +315,8 @@ TEST_F(BatchRunTest, AnExceptionEndsTheRunWhereItWas)
 TEST_F(BatchRunTest, AFileNamedKomprimiertBlocksTheOutputFolder)
 {
     showFolder({"a.jpg", "Komprimiert"});
-    RunEngine engine = copyingEngine();
-    engine.forceDirectories = &ForceDirectories;
-    BatchRun run(window, engine);
+    copying.onForceDirectories = &ForceDirectories;
+    BatchRun run(window, copying);
     run.BuSchreibeJPGinListboxClick();
     EXPECT_THAT(window.messages,
                 ElementsAre("Es gab ein Problem beim Erstellen des Ordners für die neuen Bilddateien!"));
@@ -334,9 +331,8 @@ TEST_F(BatchRunTest, AVirtualFolderEndsInTheFolderError)
 {
     window.folder = "Computer";
     window.items = {"/", "/mnt/x.jpg"};
-    RunEngine engine = copyingEngine();
-    engine.forceDirectories = &ForceDirectories;
-    BatchRun run(window, engine);
+    copying.onForceDirectories = &ForceDirectories;
+    BatchRun run(window, copying);
     const fs::path before = fs::current_path();
     fs::current_path(dir.path());
     try {
@@ -357,7 +353,8 @@ TEST_F(BatchRunTest, ASubfolderNamedLikeAJpegStopsTheRunInTheMiddle)
     showFolder({"a.jpg", "c.jpg"});
     fs::create_directory(dir.path() / "b.jpg");
     window.items.insert(window.items.begin() + 1, (dir.path() / "b.jpg").string());
-    BatchRun run(window, realRunEngine());
+    RealRunEngine realEngine;
+    BatchRun run(window, realEngine);
     try {
         run.BuSchreibeJPGinListboxClick();
         ADD_FAILURE() << "no exception";
@@ -378,7 +375,8 @@ TEST_F(BatchRunTest, ACopyThatCannotBeWrittenEndsTheRunWithItsReason)
 {
     showFolder({"a.jpg", "b.jpg", "c.jpg"});
     fs::create_directories(target() / "klein_b.jpg");
-    BatchRun run(window, realRunEngine());
+    RealRunEngine realEngine;
+    BatchRun run(window, realEngine);
     try {
         run.BuSchreibeJPGinListboxClick();
         ADD_FAILURE() << "no exception";
@@ -408,7 +406,8 @@ TEST_F(BatchRunTest, APixelLimitBelowOneEndsTheRunAtTheFirstReencodedFile)
                       fs::copy_options::overwrite_existing);
         window.items.push_back((dir.path() / "b.jpg").string());
         window.pixelLimit = limit;
-        BatchRun run(window, realRunEngine());
+        RealRunEngine realEngine;
+        BatchRun run(window, realEngine);
         try {
             run.BuSchreibeJPGinListboxClick();
             ADD_FAILURE() << "no exception";

@@ -35,9 +35,9 @@ TEST_F(BatchRunTest, AnOutputFolderThatIsTheSourceFolderEndsTheRunBeforeWriting)
         showFolder({"a.jpg", "klein_a.jpg"});
         fs::create_directory_symlink(".", target());
         window.items.push_back(target().string());
-        RunEngine engine = copyingEngine();
-        engine.forceDirectories = &ForceDirectories;
-        BatchRun run(window, realEngine ? realRunEngine() : engine);
+        copying.onForceDirectories = &ForceDirectories;
+        RealRunEngine real;
+        BatchRun run(window, realEngine ? static_cast<RunEngine&>(real) : copying);
         run.BuSchreibeJPGinListboxClick();
         EXPECT_THAT(window.messages,
                     ElementsAre("Es gab ein Problem beim Erstellen des Ordners für die neuen Bilddateien!"));
@@ -59,7 +59,8 @@ TEST_F(BatchRunTest, TheOutputFolderCannotBeSwappedDuringTheRun)
         fs::rename(target(), dir.path() / "alt");
         fs::create_directory_symlink(".", target());
     };
-    BatchRun run(window, realRunEngine());
+    RealRunEngine realEngine;
+    BatchRun run(window, realEngine);
     run.BuSchreibeJPGinListboxClick();
     EXPECT_THAT(window.messages, ElementsAre("Die Dateien wurden komprimiert."));
     EXPECT_EQ(readText(dir.path() / "alt" / "klein_a.jpg"), "bytes of a.jpg");
@@ -77,7 +78,8 @@ TEST_F(BatchRunTest, AFolderBeyondTheSystemsPathLimitIsShrunk)
     window.folder = deep.path();
     window.items = {deep.file("a.jpg"), deep.file("b.jpg")};
     window.pixelLimit = "300";
-    BatchRun run(window, realRunEngine());
+    RealRunEngine realEngine;
+    BatchRun run(window, realEngine);
     run.BuSchreibeJPGinListboxClick();
     EXPECT_THAT(window.messages, ElementsAre("Die Dateien wurden komprimiert."));
     EXPECT_EQ(deep.read("Komprimiert/klein_a.jpg"), deep.read("a.jpg"));
@@ -99,7 +101,8 @@ TEST_F(BatchRunTest, AViewOfTheSourceFolderAsOutputFolderEndsTheRunBeforeWriting
     const test::BindfsView view(dir.path().string(), target().string());
     if (!view.mounted())
         GTEST_SKIP() << "bindfs or FUSE is not available here";
-    BatchRun run(window, realRunEngine());
+    RealRunEngine realEngine;
+    BatchRun run(window, realEngine);
     run.BuSchreibeJPGinListboxClick();
     EXPECT_THAT(window.messages,
                 ElementsAre("Es gab ein Problem beim Erstellen des Ordners für die neuen Bilddateien!"));

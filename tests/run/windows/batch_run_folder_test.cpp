@@ -27,7 +27,8 @@ TEST_F(BatchRunTest, TheOutputFolderCannotBeRenamedDuringTheRunAndIsFreeAfterIt)
         if (call == 1)
             renamedDuringTheRun = ::MoveFileExW(target().c_str(), (dir.path() / "alt").c_str(), 0);
     };
-    BatchRun run(window, realRunEngine());
+    RealRunEngine realEngine;
+    BatchRun run(window, realEngine);
     run.BuSchreibeJPGinListboxClick();
     EXPECT_FALSE(renamedDuringTheRun);
     EXPECT_THAT(window.messages, ElementsAre("Die Dateien wurden komprimiert."));

@@ -1,6 +1,6 @@
-// The window's run with the next file read and decoded ahead, against the
-// same run doing every file at its turn only: the same steps on screen, the
-// same errors at the same files, the same bytes written.
+// The window's run with whole files shrunk ahead on a pool of workers,
+// against the same run doing every file at its turn only: the same steps on
+// screen, the same errors at the same files, the same bytes written.
 #include <algorithm>
 #include <chrono>
 #include <exception>
@@ -36,7 +36,12 @@ struct Outcome {
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> outputs;
     std::string error;  // the message that ended the run, if one did
     bool outputFolderLeft = false;
+    int writtenFromAhead = 0;  // files whose turn wrote the work done ahead
 };
+
+// More files in flight than these machines have cores, so that work waits
+// for a worker too.
+constexpr int kInFlight = 4;
 
 // The names in the folder: "01_<fixture name>", ..., in the view's order.
 std::string itemName(std::size_t k, const std::string& fixture)
@@ -61,7 +66,8 @@ public:
     // is done there too.
     Outcome run(bool ahead, const std::vector<Fields>& fields, const std::function<void(int, BatchRun&)>& during = {})
     {
-        BatchRun batch(window, realRunEngine(ahead));
+        RealRunEngine engine(ahead ? kInFlight : 1);
+        BatchRun batch(window, engine);
         window.onProcessMessages = [&](int call) {
             const Fields& typed = fields.at(std::min<std::size_t>(std::size_t(call), fields.size() - 1));
             window.pixelLimit = typed.limit;
@@ -76,6 +82,7 @@ public:
             outcome.error = e.what();
         }
         outcome.log = window.log;
+        outcome.writtenFromAhead = engine.writtenFromAhead();
         const fs::path target = dir.path() / "Komprimiert";
         outcome.outputFolderLeft = fs::exists(target);
         if (outcome.outputFolderLeft) {
@@ -125,7 +132,7 @@ const std::vector<std::string> kPhotos = {
     "edge/jd_grayscale_large.jpg", "edge/jd_ycck.jpg",      "photos/immich_craft-beer.jpg",
 };
 
-TEST(DecodeAhead_Run, SameBytesAsFileByFileOverSeveralPhotos)
+TEST(WorkAhead_Run, SameBytesAsFileByFileOverSeveralPhotos)
 {
     // Re-encoded all, then some copied among them.
     for (const Fields& fields : {Fields{"300", "1"}, Fields{"1024", "200"}}) {
@@ -134,10 +141,14 @@ TEST(DecodeAhead_Run, SameBytesAsFileByFileOverSeveralPhotos)
         expectSame(ahead, inTurn);
         EXPECT_EQ(ahead.error, "");
         EXPECT_EQ(ahead.outputs.size(), kPhotos.size());
+        // All but the first, which its own turn begins, when all are
+        // re-encoded; then some of those are copies.
+        EXPECT_GE(ahead.writtenFromAhead, fields.targetKb == "1" ? int(kPhotos.size()) - 1 : 1);
+        EXPECT_EQ(inTurn.writtenFromAhead, 0);
     }
 }
 
-TEST(DecodeAhead_Run, FieldsChangedBetweenFilesGiveTheBytesOfTheFileByFileRun)
+TEST(WorkAhead_Run, FieldsChangedBetweenFilesGiveTheBytesOfTheFileByFileRun)
 {
     // Each typed before the file's turn: the work ahead was done with the
     // numbers of the file before.
@@ -156,7 +167,7 @@ TEST(DecodeAhead_Run, FieldsChangedBetweenFilesGiveTheBytesOfTheFileByFileRun)
     }
 }
 
-TEST(DecodeAhead_Run, AnErrorOfTheNextFileShowsOnlyAtItsTurn)
+TEST(WorkAhead_Run, AnErrorOfTheNextFileShowsOnlyAtItsTurn)
 {
     const std::vector<std::string> fixtures = {"edge/eo_Landscape_6.jpg", "edge/jd_missing-sos.jpg",
                                                "edge/ljt_testorig.jpg"};
@@ -169,7 +180,7 @@ TEST(DecodeAhead_Run, AnErrorOfTheNextFileShowsOnlyAtItsTurn)
     EXPECT_EQ(ahead.log.back(), "progress:33");
 }
 
-TEST(DecodeAhead_Run, AFileChangedAfterItsWorkAheadIsReadAgain)
+TEST(WorkAhead_Run, AFileChangedAfterItsWorkAheadIsReadAgain)
 {
     // Decoded ahead while the first file is encoded, then replaced before
     // its turn: a broken file by a photo, a photo by a broken file, a photo
@@ -229,7 +240,7 @@ TEST(DecodeAhead_Run, AFileChangedAfterItsWorkAheadIsReadAgain)
     }
 }
 
-TEST(DecodeAhead_Run, AStopGivesUpTheWorkAheadAndLeavesNothingOfIt)
+TEST(WorkAhead_Run, AStopGivesUpTheWorkAheadAndLeavesNothingOfIt)
 {
     for (const bool yes : {false, true}) {
         SCOPED_TRACE(yes ? "Ja" : "Nein");
@@ -241,8 +252,9 @@ TEST(DecodeAhead_Run, AStopGivesUpTheWorkAheadAndLeavesNothingOfIt)
         });
         EXPECT_EQ(outcome.error, "");
         EXPECT_EQ(place.window.questions.size(), 1u);
-        // Nothing is reserved for a decode any more.
+        // Nothing is reserved for a decode or kept for later any more.
         EXPECT_EQ(DecodeBudget::shared().reserved(), 0);
+        EXPECT_EQ(DecodeBudget::shared().reservedForLater(), 0);
         if (yes) {
             // Both outputs deleted, and nothing else was left in the folder.
             EXPECT_FALSE(outcome.outputFolderLeft);
