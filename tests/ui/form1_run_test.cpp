@@ -26,6 +26,7 @@
 #include "tests/support/gui_test_main.h"
 #include "tests/ui/box_answerer.h"
 #include "tests/ui/djpeg_size.h"
+#include "tests/ui/shown_window.h"
 #include "ui/message_boxes.h"
 #include "ui/shell/shell_combo_box.h"
 #include "ui/shell/shell_list_view.h"
@@ -35,16 +36,11 @@ namespace fotoschlank {
 namespace {
 
 using test::BoxAnswerer;
+using test::contents;
 using test::djpegSize;
 
 const QString testdata = QStringLiteral(FOTOSCHLANK_TESTDATA);
 const QColor red(255, 0, 0);
-
-QByteArray contents(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 class MainWindowRunTest : public QObject {
     Q_OBJECT
@@ -52,11 +48,7 @@ class MainWindowRunTest : public QObject {
 private slots:
     void init()
     {
-        form = std::make_unique<TForm1>();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir->isValid());
+        QVERIFY(test::showWindowWithFolder(form, dir));
         statuses.clear();
         bars.clear();
         connect(form->progressBar(), &QProgressBar::valueChanged, [this](int v) { bars.push_back(v); });
