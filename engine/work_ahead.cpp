@@ -64,14 +64,17 @@ std::optional<PreparedShrink> WorkAhead::take(const std::string& source)
     }
     if (jobs_.empty())
         return std::nullopt;
-    const std::shared_ptr<Job> job = std::move(jobs_.front());
-    jobs_.pop_front();
-    // Not begun by a worker yet: the turn does it as fast itself.
-    if (!job->started) {
+    const std::shared_ptr<Job> job = jobs_.front();
+    // With no worker at all it would never be done: the turn does it.
+    if (threads_.empty()) {
         job->cancelled = true;
+        jobs_.pop_front();
         return std::nullopt;
     }
+    // First in line: the next worker that is free takes it, if none has.
+    // Only the run's own thread begins, takes or drops files.
     changed_.wait(lock, [&] { return job->finished; });
+    jobs_.pop_front();
     std::optional<PreparedShrink> prepared = std::exchange(job->prepared, std::nullopt);
     if (prepared && prepared->held)
         prepared->held->keep();  // the turn uses it: never asked back now

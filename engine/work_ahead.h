@@ -47,8 +47,8 @@ public:
     // How many files are begun and not yet taken.
     std::size_t inFlight() const;
 
-    // The work for `source`, waited for if it is under way; nothing when
-    // there is none, it failed, or it was to be copied. Work begun for the
+    // The work for `source`, waited for until a worker has done it; nothing
+    // when there is none, it failed, or it was to be copied. Work begun for the
     // files before it, which the run passed by, is dropped.
     std::optional<PreparedShrink> take(const std::string& source);
 

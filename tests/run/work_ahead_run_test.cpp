@@ -36,7 +36,8 @@ struct Outcome {
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> outputs;
     std::string error;  // the message that ended the run, if one did
     bool outputFolderLeft = false;
-    int writtenFromAhead = 0;  // files whose turn wrote the work done ahead
+    int writtenFromAhead = 0;   // files whose turn wrote the work done ahead
+    bool sourcesIntact = true;  // every source still holds its fixture's bytes
 };
 
 // More files in flight than these machines have cores, so that work waits
@@ -54,6 +55,7 @@ public:
     explicit AheadRun(const std::vector<std::string>& fixtures)
     {
         window.folder = dir.path().string();
+        fixtures_ = fixtures;
         for (std::size_t k = 0; k < fixtures.size(); ++k) {
             const fs::path path = dir.path() / itemName(k, fixtures[k]);
             fs::copy_file(test::testdata(fixtures[k]), path);
@@ -84,20 +86,35 @@ public:
         outcome.log = window.log;
         outcome.writtenFromAhead = engine.writtenFromAhead();
         const fs::path target = dir.path() / "Komprimiert";
-        outcome.outputFolderLeft = fs::exists(target);
-        if (outcome.outputFolderLeft) {
+        outcome.outputFolderLeft = fs::exists(fs::symlink_status(target));
+        // The output folder, and where it was moved to during the run.
+        for (const fs::path& folder : {target, dir.path() / "alt"}) {
+            if (!fs::is_directory(fs::symlink_status(folder)))
+                continue;
             std::vector<fs::path> names;
-            for (const auto& entry : fs::directory_iterator(target))
+            for (const auto& entry : fs::directory_iterator(folder))
                 names.push_back(entry.path());
             std::sort(names.begin(), names.end());
             for (const auto& path : names)
-                outcome.outputs.emplace_back(path.filename().string(), test::readBytes(path.string()));
+                outcome.outputs.emplace_back(folder.filename().string() + "/" + path.filename().string(),
+                                             test::readBytes(path.string()));
         }
+        for (std::size_t k = 0; k < fixtures_.size(); ++k) {
+            const std::string source = window.items.at(k);
+            if (!fs::exists(source) || test::readBytes(source) != test::readBytes(test::testdata(fixtures_[k])))
+                outcome.sourcesIntact = false;
+        }
+        // Messages name the run's own folder, which differs between the two.
+        for (std::size_t at; (at = outcome.error.find(dir.path().string())) != std::string::npos;)
+            outcome.error.replace(at, dir.path().string().size(), "<Ordner>");
         return outcome;
     }
 
     test::TempFolder dir;
     test::FakeRunWindow window;
+
+private:
+    std::vector<std::string> fixtures_;
 };
 
 // The same run done twice in fresh folders, ahead and at each turn only.
@@ -141,9 +158,11 @@ TEST(WorkAhead_Run, SameBytesAsFileByFileOverSeveralPhotos)
         expectSame(ahead, inTurn);
         EXPECT_EQ(ahead.error, "");
         EXPECT_EQ(ahead.outputs.size(), kPhotos.size());
-        // All but the first, which its own turn begins, when all are
-        // re-encoded; then some of those are copies.
-        EXPECT_GE(ahead.writtenFromAhead, fields.targetKb == "1" ? int(kPhotos.size()) - 1 : 1);
+        // Every file when all are re-encoded; else those that are.
+        if (fields.targetKb == "1")
+            EXPECT_EQ(ahead.writtenFromAhead, int(kPhotos.size()));
+        else
+            EXPECT_GE(ahead.writtenFromAhead, 1);
         EXPECT_EQ(inTurn.writtenFromAhead, 0);
     }
 }
@@ -176,15 +195,15 @@ TEST(WorkAhead_Run, AnErrorOfTheNextFileShowsOnlyAtItsTurn)
     EXPECT_EQ(ahead.error.rfind("JPEG-Fehler #", 0), 0u) << ahead.error;
     // The first file is written; the failing one was reached with its status.
     ASSERT_EQ(ahead.outputs.size(), 1u);
-    EXPECT_EQ(ahead.outputs[0].first, "klein_" + itemName(0, fixtures[0]));
+    EXPECT_EQ(ahead.outputs[0].first, "Komprimiert/klein_" + itemName(0, fixtures[0]));
     EXPECT_EQ(ahead.log.back(), "progress:33");
 }
 
 TEST(WorkAhead_Run, AFileChangedAfterItsWorkAheadIsReadAgain)
 {
-    // Decoded ahead while the first file is encoded, then replaced before
-    // its turn: a broken file by a photo, a photo by a broken file, a photo
-    // by another, one rewritten in place, one removed.
+    // Shrunk ahead while the first file is at its turn, then replaced before
+    // its own: a broken file by a photo, a photo by a broken file, a photo
+    // by another, one rewritten in place, one cut short, one removed.
     const std::string photo = test::testdata("edge/ljt_testorig.jpg");
     const std::string broken = test::testdata("edge/jd_missing-sos.jpg");
     const std::string other = test::testdata("edge/eo_Portrait_3.jpg");
@@ -220,6 +239,7 @@ TEST(WorkAhead_Run, AFileChangedAfterItsWorkAheadIsReadAgain)
         {"edge/ljt_testorig.jpg", [&](const fs::path& p) { replace(p, broken); }},
         {"edge/ljt_testorig.jpg",
          [&](const fs::path& p) { once([&] { test::writeBytes(p.string(), test::readBytes(other)); }); }},
+        {"edge/ljt_testorig.jpg", [&](const fs::path& p) { once([&] { fs::resize_file(p, fs::file_size(p) / 2); }); }},
         {"edge/ljt_testorig.jpg",
          [&](const fs::path& p) {
              once([&] {
@@ -260,9 +280,44 @@ TEST(WorkAhead_Run, AStopGivesUpTheWorkAheadAndLeavesNothingOfIt)
             EXPECT_FALSE(outcome.outputFolderLeft);
         } else {
             ASSERT_EQ(outcome.outputs.size(), 2u);
-            EXPECT_EQ(outcome.outputs[0].first, "klein_" + itemName(0, kPhotos[0]));
-            EXPECT_EQ(outcome.outputs[1].first, "klein_" + itemName(1, kPhotos[1]));
+            EXPECT_EQ(outcome.outputs[0].first, "Komprimiert/klein_" + itemName(0, kPhotos[0]));
+            EXPECT_EQ(outcome.outputs[1].first, "Komprimiert/klein_" + itemName(1, kPhotos[1]));
         }
+    }
+}
+
+TEST(WorkAhead_Run, TheOutputFolderGoneOrSwappedDuringTheRunEndsAsWithoutWorkAhead)
+{
+    // Before the third file's turn, with the files after it in flight. What
+    // a system refuses (Windows removes no folder that is held open) is
+    // left as it is, in both runs alike.
+    const struct {
+        const char* label;
+        std::function<void(const fs::path& folder)> change;
+    } cases[] = {
+        {"removed",
+         [](const fs::path& folder) {
+             std::error_code ignored;
+             fs::remove_all(folder / "Komprimiert", ignored);
+         }},
+        {"replaced by a link to the source folder",
+         [](const fs::path& folder) {
+             std::error_code ignored;
+             fs::rename(folder / "Komprimiert", folder / "alt", ignored);
+             if (!ignored)
+                 fs::create_directory_symlink(".", folder / "Komprimiert", ignored);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto [ahead, inTurn] = bothWays(kPhotos, {{"300", "1"}}, [&](int call, BatchRun&, AheadRun& place) {
+            if (call == 2)
+                c.change(place.dir.path());
+        });
+        expectSame(ahead, inTurn);
+        // No source was replaced through the link.
+        EXPECT_TRUE(ahead.sourcesIntact);
+        EXPECT_TRUE(inTurn.sourcesIntact);
     }
 }
 

@@ -26,6 +26,7 @@
 #include "tests/support/gui_test_main.h"
 #include "tests/ui/box_answerer.h"
 #include "tests/ui/djpeg_size.h"
+#include "tests/ui/shown_window.h"
 #include "ui/message_boxes.h"
 #include "ui/shell/shell_combo_box.h"
 #include "ui/shell/shell_list_view.h"
@@ -35,16 +36,11 @@ namespace fotoschlank {
 namespace {
 
 using test::BoxAnswerer;
+using test::contents;
 using test::djpegSize;
 
 const QString testdata = QStringLiteral(FOTOSCHLANK_TESTDATA);
 const QColor red(255, 0, 0);
-
-QByteArray contents(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 class MainWindowRunTest : public QObject {
     Q_OBJECT
@@ -52,11 +48,7 @@ class MainWindowRunTest : public QObject {
 private slots:
     void init()
     {
-        form = std::make_unique<TForm1>();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir->isValid());
+        QVERIFY(test::showWindowWithFolder(form, dir));
         statuses.clear();
         bars.clear();
         connect(form->progressBar(), &QProgressBar::valueChanged, [this](int v) { bars.push_back(v); });
@@ -267,15 +259,25 @@ private slots:
     void closingDuringARun_data()
     {
         QTest::addColumn<bool>("alsoStop");
-        QTest::newRow("close only") << false;
-        QTest::newRow("stop, then close") << true;
+        QTest::addColumn<QString>("photo");
+        QTest::addColumn<QString>("sizeTarget");
+        const QString copied = QStringLiteral("/edge/ljt_testorig.jpg");
+        // Re-encoded: the files after the current one are in flight.
+        const QString shrunk = QStringLiteral("/edge/eo_Landscape_6.jpg");
+        QTest::newRow("close only") << false << copied << QStringLiteral("200");
+        QTest::newRow("stop, then close") << true << copied << QStringLiteral("200");
+        QTest::newRow("close with work ahead") << false << shrunk << QStringLiteral("5");
+        QTest::newRow("stop, then close with work ahead") << true << shrunk << QStringLiteral("5");
     }
     void closingDuringARun()
     {
         QFETCH(bool, alsoStop);
+        QFETCH(QString, photo);
+        QFETCH(QString, sizeTarget);
         for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
-            FOTOSCHLANK_COPY_FIXTURE(testdata + "/edge/ljt_testorig.jpg", dir->filePath(QString::fromUtf8(name)));
+            FOTOSCHLANK_COPY_FIXTURE(testdata + photo, dir->filePath(QString::fromUtf8(name)));
         showFolder();
+        form->sizeTargetEdit()->setText(sizeTarget);
         bool stayedOpen = false;
         atStatus(QStringLiteral("Bin am Arbeiten! (2/3)"), [&] {
             if (alsoStop)
@@ -292,6 +294,10 @@ private slots:
         const QStringList outputs = QDir(dir->filePath("Komprimiert")).entryList(QDir::Files);
         QCOMPARE(outputs,
                  alsoStop ? QStringList{"klein_a.jpg"} : QStringList({"klein_a.jpg", "klein_b.jpg", "klein_c.jpg"}));
+        // Complete outputs only, nothing of the work given up.
+        for (const QString& name : outputs)
+            QVERIFY2(djpegSize(dir->filePath("Komprimiert/" + name)).isValid(), qPrintable(name));
+        QCOMPARE(QDir(dir->filePath("Komprimiert")).entryList(QDir::Hidden | QDir::Files), outputs);
         QCOMPARE(form->statusLabel()->text(), QStringLiteral("Fertig!"));
     }
 

@@ -22,6 +22,7 @@
 #include "tests/support/fixture_copy.h"
 #include "tests/support/gui_test_main.h"
 #include "tests/ui/box_answerer.h"
+#include "tests/ui/shown_window.h"
 #include "ui/metadata_choice.h"
 #include "ui/shell/shell_combo_box.h"
 #include "ui/shell/shell_list_view.h"
@@ -67,14 +68,7 @@ class RunChoicesTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        form = std::make_unique<TForm1>();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir->isValid());
-    }
+    void init() { QVERIFY(test::showWindowWithFolder(form, dir)); }
     void cleanup()
     {
         watcher.reset();

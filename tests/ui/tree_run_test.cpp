@@ -19,6 +19,7 @@
 #include "tests/support/fixture_copy.h"
 #include "tests/support/gui_test_main.h"
 #include "tests/ui/box_answerer.h"
+#include "tests/ui/shown_window.h"
 #include "ui/shell/shell_combo_box.h"
 #include "ui/shell/shell_list_view.h"
 #include "ui/unit1.h"
@@ -27,14 +28,9 @@ namespace fotoschlank {
 namespace {
 
 using test::BoxAnswerer;
+using test::contents;
 
 const QString testdata = QStringLiteral(FOTOSCHLANK_TESTDATA);
-
-QByteArray contents(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 class TreeRunTest : public QObject {
     Q_OBJECT
@@ -42,11 +38,7 @@ class TreeRunTest : public QObject {
 private slots:
     void init()
     {
-        form = std::make_unique<TForm1>();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir->isValid());
+        QVERIFY(test::showWindowWithFolder(form, dir));
         // a.jpg at the top; below it Tag 1/b.jpg, Tag 2/Abend/c.jpg, Tag 2/d.jpg.
         for (const char* name : {"a.jpg", "Tag 1/b.jpg", "Tag 2/Abend/c.jpg", "Tag 2/d.jpg", "Tag 2/notiz.txt"}) {
             const QString path = dir->filePath(QString::fromUtf8(name));
