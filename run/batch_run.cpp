@@ -110,6 +110,7 @@ void BatchRun::run()
             Abbruch();
             return;
         }
+        // Required: 100 / M added up in single precision, not i * 100 / M.
         window_.setProgressPosition(progressBefore(i, M));
         // Nothing but this run changes the list or the folder while it runs
         // (a click on the start button meanwhile does nothing), so the files
