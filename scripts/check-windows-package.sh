@@ -156,16 +156,18 @@ install_and_remove() {
   size=$(wine reg query "$key\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Fotoschlank" /v EstimatedSize 2>/dev/null |
     awk '$1 == "EstimatedSize" && $2 == "REG_DWORD" && $3 ~ /^0x[0-9a-fA-F]+/ { print $3 }' | tr -d '\r') || true
   [ -z "$size" ] || size=$((size))
-  files_kb=$(find "$folder" -type f ! -name Deinstallieren.exe -printf '%s\n' | awk '{ kb += $1 / 1024 } END { printf "%d", kb }')
-  uninstaller_kb=$(( ($(stat -c %s "$folder/Deinstallieren.exe" 2>/dev/null || echo 0) + 1023) / 1024 ))
-  files=$(find "$folder" -type f | wc -l)
-  if [ -z "$size" ]; then
-    fail "$mode: die Programmliste nennt keine Größe (EstimatedSize)"
-  elif [ "$size" -lt "$files_kb" ] || [ "$size" -gt $((files_kb + uninstaller_kb + files)) ]; then
-    fail "$mode: die Programmliste nennt $size KB, die Dateien belegen $files_kb KB"
+  if [ -d "$folder" ]; then
+    files_kb=$(find "$folder" -type f ! -name Deinstallieren.exe -printf '%s\n' | awk '{ kb += $1 / 1024 } END { printf "%d", kb }')
+    uninstaller_kb=$((($(stat -c %s "$folder/Deinstallieren.exe" 2>/dev/null || echo 0) + 1023) / 1024))
+    files=$(find "$folder" -type f | wc -l)
+    if [ -z "$size" ]; then
+      fail "$mode: die Programmliste nennt keine Größe (EstimatedSize)"
+    elif [ "$size" -lt "$files_kb" ] || [ "$size" -gt $((files_kb + uninstaller_kb + files)) ]; then
+      fail "$mode: die Programmliste nennt $size KB, die Dateien belegen $files_kb KB"
+    fi
+    [ -z "$(misdated "$folder")" ] ||
+      fail "$mode: installierte Dateien tragen nicht das Datum der Ausgabe: $(misdated "$folder" | head -n 3 | tr "\n" " ")"
   fi
-  [ -z "$(misdated "$folder")" ] ||
-    fail "$mode: installierte Dateien tragen nicht das Datum der Ausgabe: $(misdated "$folder" | head -n 3 | tr "\n" " ")"
 
   wine "$folder/Deinstallieren.exe" /S "/$mode" || fail "$mode: der Deinstaller scheitert"
   # The uninstaller runs on from a copy of itself; wait for it.
