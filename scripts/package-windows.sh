@@ -31,12 +31,13 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 name=Fotoschlank-$version-win64
 stage=$build/$name
 rm -rf "$stage"
-cmake --install "$build" --prefix "$root/$stage" --strip >&2
+# strip writes the time into each program's and DLL's header: the release's.
+released=$(scripts/release-date.sh "$version")
+SOURCE_DATE_EPOCH=$released cmake --install "$build" --prefix "$root/$stage" --strip >&2
 tests/install/check-windows-tree.sh "$stage" >&2
 
 # The same tree gives the same zip: every file dated on the release's day
 # (the zip and the installer keep that date), sorted names, no extra fields.
-released=$(scripts/release-date.sh "$version")
 zip=$root/$build/$name.zip
 rm -f "$zip"
 find "$stage" -exec touch -h -d "@$released" {} +
