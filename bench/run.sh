@@ -17,9 +17,19 @@
 # asserts nothing. The photos come from Debian's lomiri wallpaper packages, fetched into
 # bench/data/ (not part of the repository).
 #
+# A HEIC row times our tool on a 12 MP phone photo (one wallpaper stored as
+# phones store it, made once into bench/data/) against libheif's own decode of
+# it, heif-convert to Y4M (the floor: the decoded samples written out as they
+# are, without conversion to RGB), and ImageMagick's convert of it to a
+# 1024-pixel JPEG at 200 kB. Our tool keeps its large blocks in one heap
+# with huge pages (platform/posix/large_block_heap.cpp), which spares it most
+# page faults; the floor is also timed with glibc's tunables set alike, which
+# takes that difference out. In the table file the floor stands in the djpeg
+# columns, the floor with our heap in the vips columns.
+#
 #   bench/run.sh [PHOTO.jpg ...]     (no arguments: every wallpaper of 5-20 MP)
 #
-# BENCH_REPEATS=N changes the number of runs; BENCH_GLIBC_TUNABLES=... runs
+# BENCH_ONLY=heic times the HEIC row alone. BENCH_REPEATS=N changes the number of runs; BENCH_GLIBC_TUNABLES=... runs
 # every tool alike with these glibc tunables, for example
 # glibc.malloc.hugetlb=1 (transparent huge pages for malloc), which saves most
 # page faults of big decode buffers.
@@ -29,8 +39,13 @@ root=$PWD
 data=$root/bench/data
 results=$root/bench/results
 repeats=${BENCH_REPEATS:-3}
+only=${BENCH_ONLY:-}
+case $only in
+  "" | heic) ;;
+  *) echo "BENCH_ONLY kennt nur heic, nicht \"$only\"" >&2; exit 2 ;;
+esac
 
-scripts/setup.sh imagemagick libvips-tools time libjpeg-turbo-progs hyperfine util-linux
+scripts/setup.sh imagemagick libvips-tools time libjpeg-turbo-progs hyperfine util-linux libheif-examples python3
 
 # The float DCT's speed depends on SIMD: measure what users get.
 while read -r v; do unset "$v"; done < <(compgen -v JSIMD_ || true)
@@ -49,8 +64,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a + 0 > 0 && b + 0 > 0) printf "%
 cell() { printf '%s/%s %sMB' "$1" "$2" "$(mb "$3")"; }
 
 # --- photos ------------------------------------------------------------------
-photos=("$@")
-if [ ${#photos[@]} -eq 0 ]; then
+wallpapers() {
   mkdir -p "$data"
   if ! compgen -G "$data/*.deb" >/dev/null; then
     echo "Lade die Hintergrundbilder von Debian ..." >&2
@@ -60,6 +74,10 @@ if [ ${#photos[@]} -eq 0 ]; then
     dir=$data/unpacked/$(basename "$deb" .deb)
     [ -d "$dir" ] || { mkdir -p "$dir" && dpkg -x "$deb" "$dir"; }
   done
+}
+photos=("$@")
+if [ ${#photos[@]} -eq 0 ] && [ "$only" != heic ]; then
+  wallpapers
   declare -A seen=()
   while IFS= read -r -d '' f; do
     sum=$(sha256sum "$f" | cut -d' ' -f1)
@@ -72,14 +90,16 @@ if [ ${#photos[@]} -eq 0 ]; then
     fi
   done < <(find "$data/unpacked" -type f \( -iname '*.jpg' -o -iname '*.jpeg' \) -print0 | sort -z)
 fi
-if [ ${#photos[@]} -eq 0 ]; then
+if [ ${#photos[@]} -eq 0 ] && [ "$only" != heic ]; then
   echo "Keine Fotos mit 5 bis 20 Megapixeln gefunden." >&2
   exit 1
 fi
 
 # --- build -------------------------------------------------------------------
+targets=(fotoschlank-batch quality_trials window_run)
+[ "$only" = heic ] && targets=(fotoschlank-batch)
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DFOTOSCHLANK_BENCH=ON >/dev/null
-cmake --build build/bench -j "$(nproc)" --target fotoschlank-batch quality_trials window_run >&2
+cmake --build build/bench -j "$(nproc)" --target "${targets[@]}" >&2
 batch=$root/build/bench/cli/fotoschlank-batch
 quality_trials=$root/build/bench/bench/quality_trials
 window_run=$root/build/bench/bench/window_run
@@ -87,6 +107,32 @@ window_run=$root/build/bench/bench/window_run
 # --- measuring -----------------------------------------------------------------
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+# The 12 MP phone photo: the 4:3 wallpaper Dragonfly_by_Bolly (4224 x 3168),
+# its middle stored as phones store a photo, a grid of 8 x 6 HEVC tiles of
+# 512 x 512 cropped to 4032 x 3024 (tests/data/heic/make-heif.py), at
+# heif-enc's quality 75, which gives about 2 MB as a phone does. Made once.
+heic_photo() {
+  local heic=$data/Dragonfly_by_Bolly.heic source row column tile tiles=()
+  if [ ! -f "$heic" ]; then
+    wallpapers
+    source=$(find "$data/unpacked" -name Dragonfly_by_Bolly.jpg | head -n 1)
+    [ -n "$source" ] || { echo "Dragonfly_by_Bolly.jpg fehlt in $data/unpacked" >&2; return 1; }
+    echo "Mache das HEIC-Foto $heic ..." >&2
+    for row in 0 1 2 3 4 5; do
+      for column in 0 1 2 3 4 5 6 7; do
+        tile=$work/tile-$row-$column
+        jpegtran -crop 512x512+$((column * 512 + 64))+$((row * 512 + 48)) -outfile "$tile.jpg" "$source"
+        heif-enc -q 75 -o "$tile.heic" "$tile.jpg" >/dev/null
+        tiles+=("$tile.heic")
+      done
+    done
+    python3 tests/data/heic/make-heif.py grid "$heic.part" 8 6 4032 3024 "${tiles[@]}"
+    mv "$heic.part" "$heic"
+  fi
+  echo "$heic"
+}
+heic=$(heic_photo)
 
 # measure CMD...: runs CMD $repeats times; prints "wall_s cpu_s peak_kB": the
 # medians of wall time and of user+system CPU time, and the highest peak RSS.
@@ -119,6 +165,49 @@ printf 'photo\tMP\tbytes' >"$table"
 for tool in engine djpeg convert vips; do printf '\t%s_wall_s\t%s_cpu_s\t%s_MB' $tool $tool $tool >>"$table"; done
 printf '\tengine_result\tengine_trials\twalk_trials\n' >>"$table"
 
+# Set only now: the build above runs with the system's defaults.
+if [ -n "${BENCH_GLIBC_TUNABLES:-}" ]; then
+  export GLIBC_TUNABLES=$BENCH_GLIBC_TUNABLES
+  echo "Alle Werkzeuge mit GLIBC_TUNABLES=$GLIBC_TUNABLES" >&2
+fi
+
+# --- HEIC ----------------------------------------------------------------------
+one=$work/heic
+mkdir -p "$one"
+cp "$heic" "$one/IMG_0001.HEIC"
+in=$one/IMG_0001.HEIC
+read -r w h < <(heif-info "$in" | sed -n 's/^image: \([0-9]*\)x\([0-9]*\).*primary.*/\1 \2/p') || true
+mp=$(awk -v w="$w" -v h="$h" 'BEGIN { printf "%.1f", w * h / 1e6 }')
+read -r e_w e_c e_k < <(measure "$batch" --jobs 1 "$one")
+engine_line=$("$batch" --jobs 1 "$one" | cut -f2- | tr '\t' ' ')
+read -r f_w f_c f_k < <(measure heif-convert --quiet "$in" "$work/floor.y4m")
+our_heap=glibc.malloc.arena_max=1:glibc.malloc.mmap_max=0:glibc.malloc.trim_threshold=2147483647:glibc.malloc.hugetlb=1
+read -r h_w h_c h_k < <(measure env GLIBC_TUNABLES=$our_heap heif-convert --quiet "$in" "$work/floor.y4m")
+read -r c_w c_c c_k < <(measure "$convert_bin" "$in" -resize '1024x1024>' -define jpeg:extent=200kb "$work/convert.jpg")
+echo "HEIC, Median aus $repeats Läufen je Befehl: Wandzeit / CPU-Zeit (user+sys) in s, Spitzenspeicher in MB" >&2
+heic_header='%-28s %5s | %-17s %-17s %-17s %-17s | %-11s %-11s %-11s\n'
+# shellcheck disable=SC2059
+printf "$heic_header" photo MP engine "heif-convert y4m" "y4m, our heap" convert "eng/floor" "eng/heap" "convert/eng"
+# shellcheck disable=SC2059
+printf "$heic_header" "$(basename "$heic")" "$mp" "$(cell "$e_w" "$e_c" "$e_k")" "$(cell "$f_w" "$f_c" "$f_k")" \
+  "$(cell "$h_w" "$h_c" "$h_k")" "$(cell "$c_w" "$c_c" "$c_k")" "$(ratio "$e_w" "$f_w")/$(ratio "$e_c" "$f_c")" \
+  "$(ratio "$e_w" "$h_w")/$(ratio "$e_c" "$h_c")" "$(ratio "$c_w" "$e_w")/$(ratio "$c_c" "$e_c")"
+echo "engine/heif-convert (Ziel <= 1.3): Wandzeit $(ratio "$e_w" "$f_w"), CPU $(ratio "$e_c" "$f_c")" \
+  "(mit gleichem Heap $(ratio "$e_w" "$h_w"), $(ratio "$e_c" "$h_c"));" \
+  "convert/engine (Ziel > 1): Wandzeit $(ratio "$c_w" "$e_w"), CPU $(ratio "$c_c" "$e_c"); engine: $engine_line"
+printf 'heic:%s\t%s\t%s' "$(basename "$heic")" "$mp" "$(stat -c %s "$in")" >>"$table"
+for t in "$e_w $e_c $e_k" "$f_w $f_c $f_k" "$c_w $c_c $c_k" "$h_w $h_c $h_k"; do
+  read -r tw tc tk <<<"$t"
+  printf '\t%s\t%s\t%s' "$tw" "$tc" "$(mb "$tk")" >>"$table"
+done
+printf '\t%s\tNA\tNA\n' "$engine_line" >>"$table"
+if [ "$only" = heic ]; then
+  echo "Tabelle: $table"
+  exit 0
+fi
+echo >&2
+
+# --- JPEG ----------------------------------------------------------------------
 # Trial encodings of the quality search per photo, at the tool's defaults,
 # and of the step-by-step walk that it must agree with.
 declare -A trials=() walked=()
@@ -129,11 +218,6 @@ while IFS=$'\t' read -r path count walk _; do
   walked[$path]=$walk
 done <"$work/trials"
 
-# Set only now: the build above runs with the system's defaults.
-if [ -n "${BENCH_GLIBC_TUNABLES:-}" ]; then
-  export GLIBC_TUNABLES=$BENCH_GLIBC_TUNABLES
-  echo "Alle Werkzeuge mit GLIBC_TUNABLES=$GLIBC_TUNABLES" >&2
-fi
 echo "Median aus $repeats Läufen je Befehl: Wandzeit / CPU-Zeit (user+sys) in s, Spitzenspeicher in MB" >&2
 header='%-28s %5s | %-17s %-17s %-17s %-17s | %-11s %-11s | %s\n'
 # shellcheck disable=SC2059
@@ -257,7 +341,7 @@ awk -F'\t' '
       t = arr[j]; arr[j] = arr[j - 1]; arr[j - 1] = t }
     return (n % 2) ? arr[(n + 1) / 2] : (arr[n / 2] + arr[n / 2 + 1]) / 2
   }
-  NR > 1 && $1 != "start-up_ms" && $1 !~ /^window_/ && $4 != "NA" && $7 != "NA" && $10 != "NA" {
+  NR > 1 && $1 != "start-up_ms" && $1 !~ /^window_/ && $1 !~ /^heic:/ && $4 != "NA" && $7 != "NA" && $10 != "NA" {
     n++
     ew[n] = $4; ec[n] = $5; dw[n] = $7; dc[n] = $8; cw[n] = $10; cc[n] = $11; vw[n] = $13; vc[n] = $14
     edw[n] = $4 / $7; edc[n] = $5 / $8; cew[n] = $10 / $4; cec[n] = $11 / $5

@@ -17,9 +17,8 @@ install(FILES ${windows_data}/qt.conf DESTINATION .)
 configure_file(${windows_data}/LIESMICH.txt ${PROJECT_BINARY_DIR}/LIESMICH.txt @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/LIESMICH.txt ${PROJECT_SOURCE_DIR}/data/doc/copyright DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/data/icons/${FOTOSCHLANK_APP_ID}.ico DESTINATION . RENAME Fotoschlank.ico)
-# libheif and libde265 (LGPL, separate DLLs): their licence texts and the
-# Debian source packages they were built from, as scripts/windows-deps.sh
-# left them in their prefixes.
+# The libraries' licence texts and the Debian source packages they were
+# built from, as scripts/windows-deps.sh left them in their prefixes.
 foreach(prefix ${CMAKE_PREFIX_PATH})
   if(IS_DIRECTORY ${prefix}/share/licenses)
     install(DIRECTORY ${prefix}/share/licenses/ DESTINATION Lizenzen)

@@ -31,13 +31,16 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 name=Fotoschlank-$version-win64
 stage=$build/$name
 rm -rf "$stage"
-cmake --install "$build" --prefix "$root/$stage" --strip >&2
+# strip writes the time into each program's and DLL's header: the release's.
+released=$(scripts/release-date.sh "$version")
+SOURCE_DATE_EPOCH=$released cmake --install "$build" --prefix "$root/$stage" --strip >&2
 tests/install/check-windows-tree.sh "$stage" >&2
 
-# The same tree gives the same zip: fixed times, sorted names, no extra fields.
+# The same tree gives the same zip: every file dated on the release's day
+# (the zip and the installer keep that date), sorted names, no extra fields.
 zip=$root/$build/$name.zip
 rm -f "$zip"
-find "$stage" -exec touch -h -d '2000-01-01 00:00:00 UTC' {} +
+find "$stage" -exec touch -h -d "@$released" {} +
 (cd "$build" && find "$name" -print | LC_ALL=C sort | TZ=UTC zip -q -X -D -@ "$zip")
 
 # The uninstaller removes exactly what the installer put there.
@@ -46,9 +49,12 @@ filelist=$root/$build/installed-files.nsh
   find . -type f | LC_ALL=C sort | sed 's|^\./||; s|/|\\|g; s|^|Delete "$INSTDIR\\|; s|$|"|'
   find . -mindepth 1 -type d | LC_ALL=C sort -r | sed 's|^\./||; s|/|\\|g; s|^|RMDir "$INSTDIR\\|; s|$|"|'
 }) >"$filelist"
+# The licence page: the program's licence, then the libraries'.
+licence=$root/$build/licence-page.txt
+scripts/windows-licence-text.sh "$stage" "$version" >"$licence"
 setup=$root/$build/Fotoschlank-$version-setup.exe
 makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSTAGE="$root/$stage" -DOUTFILE="$setup" \
-  -DFILELIST="$filelist" data/windows/installer.nsi >&2
+  -DFILELIST="$filelist" -DLICENCE="$licence" data/windows/installer.nsi >&2
 
 echo "$setup"
 echo "$zip"

@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 # installer and zip, the virtual display, the fuzzers' clang.
 scripts/setup.sh \
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 nasm make \
-  wine wine64 icoutils nsis zip unzip xdotool x11-utils groff-base gzip bsdutils perl-base \
+  wine wine64 icoutils nsis zip unzip xdotool x11-utils imagemagick groff-base gzip bsdutils perl-base \
   clang-14 libclang-rt-14-dev
 
 # libjpeg-turbo's float DCT rounds differently with and without SIMD: the

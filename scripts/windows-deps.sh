@@ -39,6 +39,24 @@ fetch_source() {
   find "$work/src" -mindepth 1 -maxdepth 1 -type d | head -1
 }
 
+# Debian's copyright file of the binary package PACKAGE, built from the same
+# source as the library in PREFIX, as the library's licence for the zip and the
+# installer: it covers the code the source bundles too (Qt's freetype,
+# harfbuzz, pcre2, libpng and zlib). The common licence texts it points to in
+# /usr/share/common-licenses, which Windows lacks, go beside it. Also for a
+# prefix built before this was collected.
+debian_licence() { # NAME PACKAGE SOURCE-PACKAGE VERSION PREFIX
+  local name=$1 package=$2 source=$3 version=$4 prefix=$5
+  local folder=$prefix/share/licenses/$name copyright=/usr/share/doc/$2/copyright text
+  [ -f "$folder/SOURCE" ] && return
+  [ -f "$copyright" ] || { echo "FEHLER: $copyright fehlt" >&2; exit 1; }
+  install -D -m 644 "$copyright" "$folder/copyright"
+  for text in $(grep -o 'common-licenses/[A-Za-z0-9.+-]*[A-Za-z0-9+]' "$copyright" | sed 's|.*/||' | sort -u); do
+    install -m 644 "/usr/share/common-licenses/$text" "$folder/$text"
+  done
+  echo "$name $version (Debian-Quellpaket $source)" >"$folder/SOURCE"
+}
+
 # cached NAME VERSION OPTIONS: the prefix for that build, keyed by its inputs.
 prefix_for() {
   local hash
@@ -63,6 +81,7 @@ build_libjpeg() {
     touch "$prefix/.done"
     rm -rf "$work"
   fi
+  debian_licence libjpeg-turbo libjpeg62-turbo libjpeg-turbo "$version" "$prefix"
   echo "$prefix"
 }
 
@@ -83,6 +102,7 @@ build_lcms2() {
     touch "$prefix/.done"
     rm -rf "$work"
   fi
+  debian_licence lcms2 liblcms2-2 lcms2 "$version" "$prefix"
   echo "$prefix"
 }
 
@@ -114,6 +134,7 @@ build_qtbase() {
     touch "$prefix/.done"
     rm -rf "$work"
   fi
+  debian_licence Qt libqt6core6 qt6-base "$version" "$prefix"
   echo "$prefix"
 }
 

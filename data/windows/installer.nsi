@@ -3,7 +3,9 @@
 ; Explorer command "Mit Fotoschlank verkleinern" on folders and an
 ; uninstaller in the system's programs list.
 ;
-; makensis -DVERSION=1.2 -DSTAGE=<portable folder> -DOUTFILE=<setup.exe> installer.nsi
+; makensis -DVERSION=1.2 -DSTAGE=<portable folder> -DOUTFILE=<setup.exe>
+;          -DFILELIST=<uninstall list> -DLICENCE=<licence text> installer.nsi
+; (scripts/package-windows.sh makes the list and the licence text.)
 
 Unicode true
 ; The 32-bit stub does nothing under a 64-bit-only system and still ends with 0.
@@ -34,9 +36,12 @@ BrandingText "${APPNAME} ${VERSION}"
 !define MUI_ICON "${STAGE}\Fotoschlank.ico"
 !define MUI_UNICON "${STAGE}\Fotoschlank.ico"
 !define MUI_ABORTWARNING
+; The description below the list: the list then takes the page's whole width,
+; where "Verknüpfung auf dem Desktop" fits (beside the description it is cut off).
+!define MUI_COMPONENTSPAGE_SMALLDESC
 
 !insertmacro MUI_PAGE_WELCOME
-!insertmacro MUI_PAGE_LICENSE "${STAGE}\LIESMICH.txt"
+!insertmacro MUI_PAGE_LICENSE "${LICENCE}"
 !insertmacro MULTIUSER_PAGE_INSTALLMODE
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_DIRECTORY
@@ -87,6 +92,9 @@ Section "Fotoschlank" SecProgram
   WriteRegStr SHCTX "${UNINSTKEY}" "QuietUninstallString" '"$INSTDIR\Deinstallieren.exe" /$MultiUser.InstallMode /S'
   WriteRegDWORD SHCTX "${UNINSTKEY}" "NoModify" 1
   WriteRegDWORD SHCTX "${UNINSTKEY}" "NoRepair" 1
+  ; The size in KB that makensis counted for this section's files.
+  SectionGetSize ${SecProgram} $0
+  WriteRegDWORD SHCTX "${UNINSTKEY}" "EstimatedSize" $0
 SectionEnd
 
 Section /o "Verknüpfung auf dem Desktop" SecDesktop

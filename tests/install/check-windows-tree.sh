@@ -54,11 +54,12 @@ while IFS= read -r -d '' binary; do
   done < <("$objdump" -p "$binary" | sed -n 's/^\s*DLL Name: //p')
 done < <(find "$tree" \( -iname '*.exe' -o -iname '*.dll' \) -print0)
 
-# The LGPL libraries come with their licence texts and the source package
-# they were built from.
-for library in libheif libde265; do
-  for file in COPYING SOURCE; do
-    [ -f "$tree/Lizenzen/$library/$file" ] || fail "Lizenzen/$library/$file fehlt"
+# Every library comes with its licence texts and the source package it was
+# built from: libheif and libde265 with their source's COPYING, the others
+# with Debian's copyright file.
+for library in libheif:COPYING libde265:COPYING Qt:copyright libjpeg-turbo:copyright lcms2:copyright; do
+  for file in "${library#*:}" SOURCE; do
+    [ -f "$tree/Lizenzen/${library%:*}/$file" ] || fail "Lizenzen/${library%:*}/$file fehlt"
   done
 done
 
