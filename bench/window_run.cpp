@@ -78,7 +78,7 @@ private:
 int timeQuietRun(const std::string& folder, bool ahead)
 {
     QuietRunWindow window(folder);
-    RealRunEngine engine(ahead ? RealRunEngine::defaultFilesInFlight() : 1);
+    RealRunEngine engine(ahead ? RealRunEngine::defaultWorkers() : 1);
     BatchRun run(window, engine);
     const Clock::time_point start = Clock::now();
     try {

@@ -138,7 +138,7 @@ void BatchRun::run()
 std::vector<std::string> BatchRun::sourcesFrom(int i, int J) const
 {
     std::vector<std::string> sources;
-    const int end = std::min(J, i + std::max(engine_.filesInFlight(), 1));
+    const int end = std::min(J, i + std::max(engine_.filesAhead(), 1));
     if (end - i < 2)
         return sources;  // only the file at its turn: nothing ahead
     for (int k = i; k < end; ++k)

@@ -36,7 +36,7 @@ private:
     void run();
     void endRun() noexcept;
     void Abbruch();
-    // The sources of file i and those after it that may be worked on now.
+    // The sources of file i and those after it that are handed over now.
     std::vector<std::string> sourcesFrom(int i, int J) const;
 
     RunWindow& window_;

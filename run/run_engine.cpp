@@ -13,13 +13,13 @@
 
 namespace fotoschlank {
 
-RealRunEngine::RealRunEngine(int filesInFlight) : filesInFlight_(std::max(filesInFlight, 1))
+RealRunEngine::RealRunEngine(int workers) : workers_(std::max(workers, 1))
 {
-    if (filesInFlight_ > 1)
-        ahead_.emplace(static_cast<unsigned>(filesInFlight_));
+    if (workers_ > 1)
+        ahead_.emplace(static_cast<unsigned>(workers_));
 }
 
-int RealRunEngine::defaultFilesInFlight()
+int RealRunEngine::defaultWorkers()
 {
     return static_cast<int>(std::min(platform::usableCores(), 64u));
 }

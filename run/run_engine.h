@@ -33,12 +33,12 @@ public:
     // held open).
     virtual void endRun() noexcept {}
 
-    // Work ahead, both optional. How many files may be worked on at once,
-    // the one at its turn included; 1: each file at its turn only.
-    virtual int filesInFlight() const { return 1; }
+    // Work ahead, both optional. How many files are handed over at a
+    // turn, the one at its turn included; 1: each file at its turn only.
+    virtual int filesAhead() const { return 1; }
     // Told at a file's turn: that file and the ones after it, as many as
-    // may be in flight, each begun (if it was not) with the fields' numbers
-    // of this moment. Their own turns still take every step.
+    // filesAhead(), each begun (if it was not) with the fields' numbers of
+    // this moment. Their own turns still take every step.
     virtual void workAhead(const std::vector<std::string>& sources, const FieldTexts& fields)
     {
         static_cast<void>(sources);
@@ -68,20 +68,22 @@ public:
 
 // The engine's real calls. The output folder is opened once per run, and
 // every output is written relative to the open folder, so that it cannot be
-// swapped during the run. With more than one file in flight, the files
-// after the current one are shrunk into memory on a pool of workers
-// (engine/work_ahead.h); their turns write them.
+// swapped during the run. With more than one worker, the files after the
+// current one are shrunk into memory on a pool of workers
+// (engine/work_ahead.h); their turns write them. At most one file per
+// worker is in flight; twice as many are handed over, so that a worker
+// that is done early goes on with the next file while the turn writes.
 class RealRunEngine final : public RunEngine {
 public:
-    // By default as many files in flight as the process has cores.
-    explicit RealRunEngine(int filesInFlight = defaultFilesInFlight());
+    // By default a worker per core the process may use; 1: no work ahead.
+    explicit RealRunEngine(int workers = defaultWorkers());
 
     bool forceDirectories(const std::string& path) override;
     bool openOutputFolder(const std::string& ZielOrdner, const std::string& Ordner) override;
     ShrinkResult shrink(const std::string& Quelle, const std::string& name, const FieldTexts& fields) override;
     void endRun() noexcept override;
 
-    int filesInFlight() const override { return filesInFlight_; }
+    int filesAhead() const override { return workers_ > 1 ? 2 * workers_ : 1; }
     void workAhead(const std::vector<std::string>& sources, const FieldTexts& fields) override;
 
     bool takesTrees() const override { return true; }
@@ -89,7 +91,7 @@ public:
     std::string useTreeFolder(const std::string& relative, const std::string& sourceFolder) override;
     std::vector<std::string> madeFolders() const override { return made_; }
 
-    static int defaultFilesInFlight();
+    static int defaultWorkers();
 
     // How many files were written from their work ahead so far.
     int writtenFromAhead() const { return writtenFromAhead_; }
@@ -99,8 +101,8 @@ private:
     // now entered, or the top one; nothing while that failed.
     const OutputFolder* target() const;
 
-    const int filesInFlight_;
-    std::optional<WorkAhead> ahead_;  // with more than one file in flight
+    const int workers_;
+    std::optional<WorkAhead> ahead_;  // with more than one worker
     int writtenFromAhead_ = 0;
     std::optional<OutputFolder> folder_;
     std::string ZielOrdner_;

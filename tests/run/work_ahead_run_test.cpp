@@ -40,9 +40,9 @@ struct Outcome {
     bool sourcesIntact = true;  // every source still holds its fixture's bytes
 };
 
-// More files in flight than these machines have cores, so that work waits
-// for a worker too.
-constexpr int kInFlight = 4;
+// More workers than these machines have cores, so that work waits for a
+// thread too; twice as many files are handed over.
+constexpr int kWorkers = 4;
 
 // The names in the folder: "01_<fixture name>", ..., in the view's order.
 std::string itemName(std::size_t k, const std::string& fixture)
@@ -68,7 +68,7 @@ public:
     // is done there too.
     Outcome run(bool ahead, const std::vector<Fields>& fields, const std::function<void(int, BatchRun&)>& during = {})
     {
-        RealRunEngine engine(ahead ? kInFlight : 1);
+        RealRunEngine engine(ahead ? kWorkers : 1);
         BatchRun batch(window, engine);
         window.onProcessMessages = [&](int call) {
             const Fields& typed = fields.at(std::min<std::size_t>(std::size_t(call), fields.size() - 1));
