@@ -480,6 +480,12 @@ rlim_t lowestLimitOfOpenFiles(const fs::path& folder, const std::string& jobs)
 
 TEST(BatchSafety_Limits, UnderALowLimitOfOpenFilesEveryFileIsDoneWhateverTheJobs)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // UBSan's check of an object's dynamic type opens a pipe to look at its
+    // memory; under a limit this low that fails and is reported as an
+    // object of the wrong type. The plain and the TSan builds run it.
+    GTEST_SKIP() << "UBSan's type check needs descriptors of its own";
+#endif
     // Outputs waiting for their sync held descriptors: under `ulimit -n 8`
     // even --jobs 1 failed 3 or 4 of 6 copies, --jobs 4 more, differently
     // from run to run.
