@@ -151,7 +151,7 @@ TEST_F(WorkAheadTest, ADropLeavesNothingInFlightNorReserved)
     WorkAhead ahead(2, budget);
     std::vector<std::string> sources;
     for (int k = 0; k < 6; ++k)
-        sources.push_back(place("p" + std::to_string(k) + ".jpg", "edge/eo_Landscape_6.jpg"));
+        sources.push_back(place(std::to_string(k) + ".jpg", "edge/eo_Landscape_6.jpg"));
     for (const auto& source : sources)
         ahead.begin(source, valuesOf(kNumbers));
     ASSERT_TRUE(done(ahead, sources[0]));
