@@ -1,21 +1,48 @@
 #include "cli/job_runner.h"
 
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace fotoschlank::cli {
 
 namespace {
 
-std::jthread startThread(std::function<void(std::stop_token)> body)
+std::thread startThread(std::function<void()> body)
 {
-    return std::jthread(std::move(body));
+    return std::thread(std::move(body));
 }
+
+// The workers, stopped and joined when the run leaves, also by an exception.
+// The stop is a flag under the run's mutex, not std::jthread's stop token:
+// mingw-w64's libstdc++ builds that on atomic waits without a futex, and such
+// a wait can miss its wake-up and hang the join.
+class Workers {
+public:
+    Workers(std::mutex& mutex, bool& stopping) : mutex_(mutex), stopping_(stopping) {}
+    ~Workers()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        for (auto& thread : threads_)
+            thread.join();
+    }
+    Workers(const Workers&) = delete;
+    Workers& operator=(const Workers&) = delete;
+
+    std::vector<std::thread>& threads() { return threads_; }
+
+private:
+    std::mutex& mutex_;
+    bool& stopping_;
+    std::vector<std::thread> threads_;
+};
 
 }  // namespace
 
@@ -30,13 +57,18 @@ unsigned runInOrder(std::size_t count, unsigned jobs, const JobCallbacks& callba
     std::vector<bool> done(count, false);
     std::vector<std::exception_ptr> failures(count);
     std::size_t finished = 0;
-    std::atomic<std::size_t> next{0};
+    std::size_t next = 0;
+    bool stopping = false;
 
-    // Does the next index; false when none is left.
+    // Does the next index; false when none is left or the run is stopped.
     auto doOne = [&]() -> bool {
-        const std::size_t index = next.fetch_add(1);
-        if (index >= count)
-            return false;
+        std::size_t index = 0;
+        {
+            const std::lock_guard lock(mutex);
+            if (stopping || next >= count)
+                return false;
+            index = next++;
+        }
         std::exception_ptr failure;
         try {
             callbacks.work(index);
@@ -52,8 +84,8 @@ unsigned runInOrder(std::size_t count, unsigned jobs, const JobCallbacks& callba
         changed.notify_one();
         return true;
     };
-    auto worker = [&](std::stop_token stop) {
-        while (!stop.stop_requested() && doOne()) {
+    auto worker = [&] {
+        while (doOne()) {
         }
     };
 
@@ -61,7 +93,8 @@ unsigned runInOrder(std::size_t count, unsigned jobs, const JobCallbacks& callba
     const WorkerStarter& start = startWorker ? startWorker : WorkerStarter(&startThread);
     // When delivering throws, leaving this scope stops and joins the workers:
     // each finishes its current index and takes no further one.
-    std::vector<std::jthread> workers;
+    Workers running(mutex, stopping);
+    std::vector<std::thread>& workers = running.threads();
     workers.reserve(wanted);
     for (std::size_t t = 0; t < wanted; ++t) {
         try {

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <functional>
-#include <stop_token>
 #include <thread>
 
 namespace fotoschlank::cli {
@@ -27,8 +26,9 @@ struct JobCallbacks {
 inline constexpr unsigned kMostWorkers = 64;
 
 // Starts one worker thread; throws std::system_error when the system has no
-// thread to give (a memory or process limit). Tests replace it.
-using WorkerStarter = std::function<std::jthread(std::function<void(std::stop_token)> body)>;
+// thread to give (a memory or process limit). Tests replace it. The runner
+// joins it; the body returns by itself once the work ends or is stopped.
+using WorkerStarter = std::function<std::thread(std::function<void()> body)>;
 
 // Workers take the next index from a shared counter. There are at most as
 // many as indexes, `jobs` and kMostWorkers. A worker that cannot be started

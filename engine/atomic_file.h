@@ -77,6 +77,9 @@ private:
     std::map<std::string, int> handedOver_;           // names not yet done
     const std::size_t mostOpen_;
     std::size_t open_ = 0;  // handed over, their files not yet closed
+    // The threads' stop: a flag under mutex_ with notify_all, then a join;
+    // no stop token or semaphore, whose waits mingw-w64 builds without a
+    // futex and which can miss their wake-up there.
     bool ending_ = false;
     std::vector<std::thread> threads_;  // last: they start once everything they use is there
 };

@@ -158,6 +158,9 @@ private:
 
     const std::int64_t total_;
     mutable std::mutex mutex_;
+    // A plain condition variable with its own predicate: no semaphore or
+    // atomic wait, which mingw-w64's libstdc++ builds without a futex and
+    // which can miss a wake-up there.
     std::condition_variable changed_;
     std::int64_t reserved_ = 0;
     std::uint64_t nextTicket_ = 0;  // handed to each reservation as it asks

@@ -15,9 +15,13 @@ WorkAhead::~WorkAhead()
 {
     reclaimer_.reset();
     drop();
-    for (auto& thread : threads_)
-        thread.request_stop();
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
     changed_.notify_all();
+    for (auto& thread : threads_)
+        thread.join();
 }
 
 void WorkAhead::begin(const std::string& source, const ShrinkValues& values)
@@ -98,13 +102,13 @@ void WorkAhead::startWorkerIfNeeded()
     if (threads_.size() >= workers_)
         return;
     try {
-        threads_.emplace_back([this](const std::stop_token& stop) { work(stop); });
+        threads_.emplace_back([this] { work(); });
     } catch (const std::system_error&) {
         // No thread to be had: the files not begun are done at their turns.
     }
 }
 
-void WorkAhead::work(const std::stop_token& stop)
+void WorkAhead::work()
 {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -117,7 +121,8 @@ void WorkAhead::work(const std::stop_token& stop)
             job = *next;
             return true;
         };
-        if (!changed_.wait(lock, stop, queued))
+        changed_.wait(lock, [&] { return stopping_ || queued(); });
+        if (stopping_)
             return;
         job->started = true;
         ++running_;

@@ -66,17 +66,23 @@ private:
         std::optional<PreparedShrink> prepared;
     };
 
-    void work(const std::stop_token& stop);
+    void work();
     void startWorkerIfNeeded();
     void reclaim();
 
     const unsigned workers_;
     DecodeBudget& budget_;
     mutable std::mutex mutex_;
-    std::condition_variable_any changed_;
+    std::condition_variable changed_;
     std::deque<std::shared_ptr<Job>> jobs_;  // in the order they were begun
     int running_ = 0;                        // workers inside a job
-    std::vector<std::jthread> threads_;
+    // The workers' stop: a flag under mutex_, woken by changed_, then a join.
+    // Not std::jthread's stop token: waiting on it with condition_variable_any
+    // goes through a stop_callback whose removal waits on a semaphore, and
+    // with mingw-w64's libstdc++ (no futex) that wait can miss its release
+    // and hang for good when the workers end.
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
     // Declared last: unregistered before anything above goes.
     std::optional<DecodeBudget::Reclaimer> reclaimer_;
 };

@@ -99,11 +99,11 @@ TEST(JobRunner_RunInOrder, AFailingIndexIsRethrownAfterTheEarlierOnesWereDeliver
 // does when a memory limit leaves no room for another thread's stack.
 WorkerStarter limitedStarter(int available, int& started)
 {
-    return [available, &started](std::function<void(std::stop_token)> body) {
+    return [available, &started](std::function<void()> body) {
         if (started == available)
             throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
         ++started;
-        return std::jthread(std::move(body));
+        return std::thread(std::move(body));
     };
 }
 
