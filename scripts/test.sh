@@ -8,14 +8,27 @@
 # run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Each step prints one line with its name and how long it took when it ends
+# ("Schritt NAME: N s"), also when it fails, so that every log shows where
+# the time goes. A step of several commands stops at its first failure by
+# itself (`set -e` does not reach into a command whose status is tested).
+run_start=$SECONDS
+step() {
+  local name=$1 start=$SECONDS status=0
+  shift
+  "$@" || status=$?
+  echo "Schritt $name: $((SECONDS - start)) s$([ "$status" -eq 0 ] || echo " (fehlgeschlagen, Status $status)")"
+  [ "$status" -eq 0 ] || exit "$status"
+}
+
 # Every package that any step below needs, in one list at the start, so that
 # the order of the steps cannot matter (each script installs its own as well):
 # the Windows cross-build and wine, its resource and import checks, the
-# installer and zip, the virtual display, the fuzzers' clang.
-scripts/setup.sh \
+# installer and zip, the virtual display, the fuzzers' clang, the compiler cache.
+step setup scripts/setup.sh \
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 nasm make \
   wine wine64 icoutils nsis zip unzip xdotool x11-utils imagemagick groff-base gzip bsdutils perl-base \
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev ccache
 
 # libjpeg-turbo's float DCT rounds differently with and without SIMD: the
 # oracle tests compare with cjpeg/djpeg in this same environment, so no
@@ -23,43 +36,63 @@ scripts/setup.sh \
 while read -r v; do unset "$v"; done < <(compgen -v JSIMD_ || true)
 jobs=$(nproc)
 
-scripts/check-format.sh
+step format scripts/check-format.sh
 
-cmake --preset test
-cmake --build --preset test -j "$jobs"
-ctest --preset test -j "$jobs"
+# The builds of this source tree compile through ccache, whose cache lies
+# beside the cross-built libraries' (~/.cache/ccache): a file that no change
+# reaches is compiled once, not in every run. Its key is the preprocessed
+# source and the whole command line, so nothing stale is ever reused. Paths
+# below the tree are taken relative to it, so that a clone in another folder
+# finds the same entries (debug information then names the first clone's
+# folders, which no test reads).
+export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true
+with_ccache() { CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache "$@"; }
+build_preset() { with_ccache cmake --preset "$1" && cmake --build --preset "$1" -j "$jobs"; }
+step test-build build_preset test
+step test ctest --preset test -j "$jobs"
 
-cmake --preset asan
-cmake --build --preset asan -j "$jobs"
-ctest --preset asan -j "$jobs"
-ctest --preset asan-gui -j "$jobs"
+step asan-build build_preset asan
+step asan ctest --preset asan -j "$jobs"
+step asan-gui ctest --preset asan-gui -j "$jobs"
 
 # The threads of the engine, the run and the tool under ThreadSanitizer, the
 # tests only (every report fails its test). Without the kernel's address
 # randomisation (setarch -R, which the preset runs every test program under):
 # with it, a TSan program can crash in the loader before main.
-cmake --preset tsan
-setarch -R cmake --build --preset tsan -j "$jobs"
-setarch -R ctest --preset tsan -j "$jobs"
+tsan_build() { with_ccache cmake --preset tsan && setarch -R cmake --build --preset tsan -j "$jobs"; }
+step tsan-build tsan_build
+step tsan setarch -R ctest --preset tsan -j "$jobs"
 
 # The Debian package from a release build without tests, its installed tree
 # checked on the way; lintian must find no error in it.
-deb=$(scripts/package.sh | tail -n 1)
-lintian --fail-on error "$deb"
+debian_package() {
+  local deb
+  deb=$(with_ccache scripts/package.sh | tail -n 1) || return
+  lintian --fail-on error "$deb"
+}
+step package debian_package
 
 # The Windows programs, cross-built against Debian's sources of their
 # libraries (built once into ~/.cache/fotoschlank); their tests under wine,
 # the same bytes as the Linux tool above among them; then the zip and the
 # installer from the same build, checked in a fresh wine prefix.
-FOTOSCHLANK_WINDOWS_PREFIX=$(scripts/windows-deps.sh | tail -n 1)
-export FOTOSCHLANK_WINDOWS_PREFIX
-cmake --preset windows
-cmake --build --preset windows -j "$jobs"
-ctest --preset windows -j "$jobs"
-windows_packages=$(FOTOSCHLANK_WINDOWS_BUILD=build/windows scripts/package-windows.sh)
-windows_zip=$(tail -n 1 <<<"$windows_packages")
-windows_setup=$(tail -n 2 <<<"$windows_packages" | head -n 1)
-scripts/check-windows-package.sh "$windows_setup" "$windows_zip" build/test/cli/fotoschlank-batch
+windows_deps() {
+  FOTOSCHLANK_WINDOWS_PREFIX=$(scripts/windows-deps.sh | tail -n 1) || return
+  export FOTOSCHLANK_WINDOWS_PREFIX
+}
+step windows-deps windows_deps
+step windows-build build_preset windows
+step windows-tests ctest --preset windows -j "$jobs"
+windows_package() {
+  local packages zip setup
+  packages=$(FOTOSCHLANK_WINDOWS_BUILD=build/windows scripts/package-windows.sh) || return
+  zip=$(tail -n 1 <<<"$packages")
+  setup=$(tail -n 2 <<<"$packages" | head -n 1)
+  scripts/check-windows-package.sh "$setup" "$zip" build/test/cli/fotoschlank-batch
+}
+step windows-package windows_package
 
 # A short run of each fuzz target; longer campaigns run by hand.
-scripts/fuzz.sh "${FOTOSCHLANK_FUZZ_SECONDS:-60}"
+step fuzz scripts/fuzz.sh "${FOTOSCHLANK_FUZZ_SECONDS:-60}"
+
+echo "Schritt gesamt: $((SECONDS - run_start)) s"
