@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (preset "fuzz": clang, AddressSanitizer,
 # UndefinedBehaviorSanitizer, an instrumented libjpeg-turbo) and runs each
-# for SECONDS (default 60): the two fast targets over small frames, then the
-# slow one for large frames and the decode budget, then the HEIC decode
+# for SECONDS (default 60), as many at once as there are cores: the two fast
+# targets over small frames, the slow one for large frames and the decode
+# budget, and the HEIC decode
 # (libheif as Debian ships it, not instrumented: our side of it is). Seeds are the files named
 # in tests/data/fuzz-seeds/ and the regression inputs under
 # tests/data/fuzz-regressions. The corpus grows in build/fuzz/corpus between
@@ -52,8 +53,9 @@ seed() {
   echo "$dir"
 }
 
-status=0
-for target in "${targets[@]}"; do
+# One target per core at a time: a fuzzer runs on one thread.
+fuzz_one() {
+  local target=$1 seeds corpus max_len
   seeds=$(seed "$target")
   corpus=$out/corpus/$target
   mkdir -p "$corpus"
@@ -61,15 +63,37 @@ for target in "${targets[@]}"; do
   max_len=16384
   [ "$target" = large_frame_fuzzer ] && max_len=65536
   [ "$target" = heic_fuzzer ] && max_len=65536
-  echo "== $target: $seconds s" >&2
   ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1} \
     nice "$out/tests/fuzz/$target" -max_total_time="$seconds" -max_len=$max_len -timeout=30 \
     -rss_limit_mb=2560 -print_final_stats=1 -artifact_prefix="$out/artifacts/$target-" \
-    "$corpus" "$seeds" 2>"$out/$target.log" || status=$?
+    "$corpus" "$seeds" 2>"$out/$target.log"
+}
+
+# Each target's report once it has ended, in the order of the list.
+report() {
+  local target=$1 status=$2
+  echo "== $target: $seconds s" >&2
   grep -E '^(stat::|#[0-9]+.*DONE|==[0-9]+==|SUMMARY)' "$out/$target.log" >&2 || true
   if [ "$status" -ne 0 ]; then
     tail -n 60 "$out/$target.log" >&2
     echo "$target: Fund, Eingabe in $out/artifacts/" >&2
-    exit "$status"
   fi
+}
+
+at_once=$(nproc)
+failed=0
+for ((first = 0; first < ${#targets[@]}; first += at_once)); do
+  batch=("${targets[@]:first:at_once}")
+  pids=()
+  for target in "${batch[@]}"; do
+    fuzz_one "$target" &
+    pids+=($!)
+  done
+  for i in "${!batch[@]}"; do
+    status=0
+    wait "${pids[$i]}" || status=$?
+    report "${batch[$i]}" "$status"
+    [ "$status" -eq 0 ] || failed=$status
+  done
+  [ "$failed" -eq 0 ] || exit "$failed"
 done
