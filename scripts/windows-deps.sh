@@ -57,10 +57,20 @@ debian_licence() { # NAME PACKAGE SOURCE-PACKAGE VERSION PREFIX
   echo "$name $version (Debian-Quellpaket $source)" >"$folder/SOURCE"
 }
 
-# cached NAME VERSION OPTIONS: the prefix for that build, keyed by its inputs.
+# The cross compiler and the MinGW runtime it builds against, by version.
+toolchain_version() {
+  x86_64-w64-mingw32-g++-posix -dumpfullversion
+  dpkg-query -W -f='${Version}\n' g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
+}
+
+# prefix_for NAME VERSION OPTIONS, called by a build_* function: the prefix
+# for that build, keyed by everything that can change its result: the
+# version (Debian's patches come with it), the options, the toolchain file,
+# the compiler's version and the commands of the calling build function.
 prefix_for() {
   local hash
-  hash=$(printf '%s|%s|%s' "$2" "$3" "$(sha256sum "$toolchain" | cut -c1-16)" | sha256sum | cut -c1-12)
+  hash=$(printf '%s|%s|%s|%s|%s' "$2" "$3" "$(sha256sum "$toolchain" | cut -c1-16)" "$(toolchain_version)" \
+    "$(declare -f "${FUNCNAME[1]}")" | sha256sum | cut -c1-12)
   echo "$cache/win64-$1-${2//[:~+]/_}-$hash"
 }
 
@@ -112,7 +122,21 @@ build_qtbase() {
   # Tablet events need src/3rdparty/wintab, which Debian's source leaves out;
   # INPUT_opengl=no (not FEATURE_opengl) also turns dynamic GL off; without
   # Direct2D, DirectWrite 3 must go too or qwindows.dll does not link.
+  # Only what the two programs and their tests use: the widgets, text
+  # formats and dialogs that nothing here shows are left out, and so is
+  # FreeType (Windows draws its fonts with DirectWrite; HarfBuzz stays for
+  # shaping). -O1 instead of Qt's -O2/-O3: a window's code needs no more,
+  # and the build takes far less of CI's time; no output file depends on it.
   opts="-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
+    -DQT_USE_DEFAULT_CMAKE_OPTIMIZATION_FLAGS=ON -DCMAKE_C_FLAGS_RELEASE=-O1 -DCMAKE_CXX_FLAGS_RELEASE=-O1
+    -DCMAKE_C_FLAGS=-DNDEBUG -DCMAKE_CXX_FLAGS=-DNDEBUG
+    -DFEATURE_graphicsview=OFF -DFEATURE_mdiarea=OFF -DFEATURE_calendarwidget=OFF -DFEATURE_datetimeedit=OFF
+    -DFEATURE_dockwidget=OFF -DFEATURE_wizard=OFF -DFEATURE_undocommand=OFF -DFEATURE_colordialog=OFF
+    -DFEATURE_fontdialog=OFF -DFEATURE_fontcombobox=OFF -DFEATURE_inputdialog=OFF -DFEATURE_errormessage=OFF
+    -DFEATURE_splashscreen=OFF -DFEATURE_lcdnumber=OFF -DFEATURE_dial=OFF -DFEATURE_keysequenceedit=OFF
+    -DFEATURE_columnview=OFF -DFEATURE_datawidgetmapper=OFF -DFEATURE_syntaxhighlighter=OFF -DFEATURE_toolbox=OFF
+    -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF -DFEATURE_textodfwriter=OFF
+    -DFEATURE_pdf=OFF -DFEATURE_movie=OFF -DFEATURE_freetype=OFF
     -DQT_BUILD_TESTS=OFF -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_BENCHMARKS=OFF
     -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF
     -DINPUT_opengl=no -DFEATURE_vulkan=OFF -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF
