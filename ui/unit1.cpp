@@ -133,8 +133,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
         if (Label1->text() != jpegCountDesignCaption)
             ShellListView2DblClick();
     });
-    connect(treeCount_, &TreeJpegCount::counted, this, [this](int count) {
-        Label1->setText(treeJpegCountCaption(jpegCountCaption(countJpegItems(*ShellListView2)), count));
+    connect(treeCount_, &TreeJpegCount::counted, this, [this](const TreePhotos& tree) {
+        showPhotoCount(*Label1, countJpegItems(*ShellListView2), countHeicItems(*ShellListView2),
+                       treeCountLine(tree.jpegs, tree.heics));
     });
 
     setMinimumSize(smallestWholeSize());
