@@ -52,7 +52,8 @@ std::string photosBeforeRunText(std::span<const PhotoFile> photos, std::int64_t 
     std::uint64_t now = 0;
     for (const PhotoFile& photo : photos)
         now += photo.bytes;
-    std::string text = std::to_string(photos.size()) + (photos.size() == 1 ? " Foto, " : " Fotos, ") + megabytesText(now);
+    std::string text =
+        std::to_string(photos.size()) + (photos.size() == 1 ? " Foto, " : " Fotos, ") + megabytesText(now);
     if (const auto most = mostOutputBytes(photos, targetBytes))
         text += " → höchstens " + megabytesText(*most);
     return text;
@@ -64,14 +65,14 @@ std::string outputsAfterRunText(std::span<const std::uint64_t> fileBytes)
     for (const std::uint64_t bytes : fileBytes)
         total += bytes;
     const MailCount count = mailsFor(fileBytes);
-    const std::string several =
-        "braucht " + std::to_string(count.mails) + " E-Mails zu je " + std::to_string(kMailLimitBytes / 1'000'000) + " MB";
+    const std::string several = "braucht " + std::to_string(count.mails) + " E-Mails zu je " +
+                                std::to_string(kMailLimitBytes / 1'000'000) + " MB";
     std::string verdict;
     if (count.tooLarge == 0) {
         verdict = count.mails <= 1 ? "passt in eine E-Mail" : several;
     } else {
-        verdict = std::to_string(count.tooLarge) + (count.tooLarge == 1 ? " Datei" : " Dateien") +
-                  " zu groß für eine E-Mail";
+        verdict =
+            std::to_string(count.tooLarge) + (count.tooLarge == 1 ? " Datei" : " Dateien") + " zu groß für eine E-Mail";
         if (count.mails == 1)
             verdict += ", der Rest passt in eine";
         else if (count.mails > 1)

@@ -338,8 +338,9 @@ TEST(BatchToolUsage, AFolderWithoutPhotosGetsNoOutputFolder)
         const auto result = runProgram(kTool, args);
         EXPECT_EQ(result.exitCode, 0) << c.what << result.err;
         EXPECT_EQ(result.out, "") << c.what;
-        EXPECT_EQ(result.err, "fotoschlank-batch: 0 Dateien: 0 neu kodiert (0 über der Zielgröße), 0 kopiert, 0 Fehler; "
-                              "Ausgaben zusammen 0,0 MB\n")
+        EXPECT_EQ(result.err,
+                  "fotoschlank-batch: 0 Dateien: 0 neu kodiert (0 über der Zielgröße), 0 kopiert, 0 Fehler; "
+                  "Ausgaben zusammen 0,0 MB\n")
             << c.what;
         EXPECT_FALSE(fs::exists(folder.path() / "Komprimiert")) << c.what;
     }

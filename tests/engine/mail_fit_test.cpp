@@ -1,13 +1,14 @@
 // The sizes against an e-mail: the most a run's outputs can take, how many
 // messages of 25 MB its outputs need, and the texts with German numbers.
+#include "engine/mail_fit.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
-
-#include "engine/mail_fit.h"
 
 namespace fotoschlank {
 namespace {
@@ -41,7 +42,9 @@ TEST(MailFit, MostOutputBytes)
         {"mixed", {{150'000, false}, {5 * MB, false}, {3 * MB, true}, {1, false}}, target, 150'001 + 400'000},
         {"a target of 0 bounds nothing", {{150'000, false}}, 0, std::nullopt},
         {"nor does a negative one", {{150'000, false}}, -5, std::nullopt},
-        {"a huge target: every JPEG at its size", {{5 * MB, false}, {3 * MB, true}}, 2'147'483'647'000,
+        {"a huge target: every JPEG at its size",
+         {{5 * MB, false}, {3 * MB, true}},
+         2'147'483'647'000,
          5 * MB + 2'147'483'647'000},
     };
     for (const Case& c : cases)
@@ -65,7 +68,7 @@ TEST(MailFit, MailsFor)
         {"a file larger than a message holds", {18 * MB + 1, 100}, 1, 1},
         {"only files too large", {20 * MB, 30 * MB}, 0, 2},
         // 41.2 MB of 200 kB files: the total says 3, and whole files need no more here.
-        {"many small files", std::vector<std::uint64_t>(206, 200'000) , 3, 0},
+        {"many small files", std::vector<std::uint64_t>(206, 200'000), 3, 0},
         // By the total 2 messages, but no two of the three go together.
         {"three files of 10 MB", {10 * MB, 10 * MB, 10 * MB}, 3, 0},
         // The largest first: 12 + 6 and 10 + 8 fill two messages.
@@ -81,9 +84,9 @@ TEST(MailFit, MailsFor)
 TEST(MailFit, MegabytesInGermanRoundedUp)
 {
     const std::vector<std::pair<std::uint64_t, std::string>> cases = {
-        {0, "0,0 MB"},          {1, "0,1 MB"},          {100'000, "0,1 MB"},     {100'001, "0,2 MB"},
-        {1'700'000, "1,7 MB"},  {1'650'000, "1,7 MB"},  {41'300'000, "41,3 MB"}, {25 * MB, "25,0 MB"},
-        {1234 * MB, "1234,0 MB"},
+        {0, "0,0 MB"},           {1, "0,1 MB"},         {100'000, "0,1 MB"},
+        {100'001, "0,2 MB"},     {1'700'000, "1,7 MB"}, {1'650'000, "1,7 MB"},
+        {41'300'000, "41,3 MB"}, {25 * MB, "25,0 MB"},  {1234 * MB, "1234,0 MB"},
     };
     for (const auto& [bytes, text] : cases)
         EXPECT_EQ(megabytesText(bytes), text) << bytes;

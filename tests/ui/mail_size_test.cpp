@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QDirIterator>
@@ -24,6 +25,7 @@
 #include "tests/ui/box_answerer.h"
 #include "tests/ui/shown_window.h"
 #include "ui/mail_size_area.h"
+#include "ui/metadata_choice.h"
 #include "ui/shell/shell_list_view.h"
 #include "ui/unit1.h"
 
@@ -80,9 +82,9 @@ private slots:
 
     void beforeARunFromTheListing()
     {
-        const QString small = dir->filePath("a.jpg");        // within the target: at its size
-        const QString large = dir->filePath("B.JPG");        // above it: at most the target
-        const QString phone = dir->filePath("IMG_1.HEIC");   // within it, but always re-encoded
+        const QString small = dir->filePath("a.jpg");       // within the target: at its size
+        const QString large = dir->filePath("B.JPG");       // above it: at most the target
+        const QString phone = dir->filePath("IMG_1.HEIC");  // within it, but always re-encoded
         FOTOSCHLANK_COPY_FIXTURE(testdata + "/edge/ljt_testorig.jpg", small);
         FOTOSCHLANK_COPY_FIXTURE(testdata + "/edge/eo_Landscape_1.jpg", large);
         QVERIFY(writeBytes(phone, 90'000));
@@ -97,16 +99,18 @@ private slots:
         QCOMPARE(form->jpegCountLabel()->text(), QStringLiteral("Anzahl der JPG-Dateien:"));
         const std::uint64_t now = sizeOf(small) + sizeOf(large) + 90'000;
         QLabel* label = form->mailSizeArea()->sizeLabel();
-        QCOMPARE(label->text(), QStringLiteral("3 Fotos, %1 → höchstens %2")
-                                    .arg(megabytes(now), megabytes(sizeOf(small) + 2 * 200'000)));
+        QCOMPARE(
+            label->text(),
+            QStringLiteral("3 Fotos, %1 → höchstens %2").arg(megabytes(now), megabytes(sizeOf(small) + 2 * 200'000)));
 
         // The field as a run would read it: hexadecimal too, and no bound without a number.
         form->sizeTargetEdit()->setText(QStringLiteral("1000"));
         QCOMPARE(label->text(), QStringLiteral("3 Fotos, %1 → höchstens %2")
                                     .arg(megabytes(now), megabytes(sizeOf(small) + sizeOf(large) + 1'000'000)));
         form->sizeTargetEdit()->setText(QStringLiteral("$C8"));
-        QCOMPARE(label->text(), QStringLiteral("3 Fotos, %1 → höchstens %2")
-                                    .arg(megabytes(now), megabytes(sizeOf(small) + 2 * 200'000)));
+        QCOMPARE(
+            label->text(),
+            QStringLiteral("3 Fotos, %1 → höchstens %2").arg(megabytes(now), megabytes(sizeOf(small) + 2 * 200'000)));
         form->sizeTargetEdit()->setText(QStringLiteral("zwei"));
         QCOMPARE(label->text(), QStringLiteral("3 Fotos, %1").arg(megabytes(now)));
         form->sizeTargetEdit()->setText(QStringLiteral("200"));
@@ -117,15 +121,17 @@ private slots:
         QTRY_COMPARE(label->text(), QStringLiteral("5 Fotos, %1 → höchstens %2")
                                         .arg(megabytes(tree), megabytes(sizeOf(small) + 150'000 + 3 * 200'000)));
         form->sizeTargetEdit()->setText(QStringLiteral("100"));
-        QCOMPARE(label->text(), QStringLiteral("5 Fotos, %1 → höchstens %2")
-                                    .arg(megabytes(tree), megabytes(sizeOf(small) + 4 * 100'000)));
+        QCOMPARE(
+            label->text(),
+            QStringLiteral("5 Fotos, %1 → höchstens %2").arg(megabytes(tree), megabytes(sizeOf(small) + 4 * 100'000)));
 
         // Into a subfolder and out again, by the view alone.
         form->folderView()->showFolder(dir->filePath("Tag 1"));
-        QTRY_COMPARE(label->text(), QStringLiteral("2 Fotos, %1 → höchstens %2")
-                                        .arg(megabytes(3'150'000), megabytes(2 * 100'000)));
+        QTRY_COMPARE(label->text(),
+                     QStringLiteral("2 Fotos, %1 → höchstens %2").arg(megabytes(3'150'000), megabytes(2 * 100'000)));
         QTest::mouseClick(form->subfoldersBox(), Qt::LeftButton);
-        QCOMPARE(label->text(), QStringLiteral("1 Foto, %1 → höchstens %2").arg(megabytes(150'000), megabytes(100'000)));
+        QCOMPARE(label->text(),
+                 QStringLiteral("1 Foto, %1 → höchstens %2").arg(megabytes(150'000), megabytes(100'000)));
 
         // "Komprimiert" exists beside the folder shown first, not in "Tag 1".
         QVERIFY(!form->mailSizeArea()->openButton()->isEnabled());
@@ -164,6 +170,15 @@ private slots:
         QLabel* label = form->mailSizeArea()->sizeLabel();
         QCOMPARE(label->text(), QStringLiteral("Komprimiert: %1 – passt in eine E-Mail").arg(megabytes(outputs)));
         QVERIFY(open->isEnabled());
+        // Reached by Tab after the choices, and pressed by Enter as by a click.
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form->metadataChoice()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), open);
+        QTest::keyClick(open, Qt::Key_Return);
+        QCOMPARE(opened.size(), size_t(1));
+        opened.clear();
         QTest::mouseClick(open, Qt::LeftButton);
         QCOMPARE(opened, (std::vector<std::string>{QDir::toNativeSeparators(target).toStdString()}));
 

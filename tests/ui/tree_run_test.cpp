@@ -112,7 +112,8 @@ private slots:
     // own split; both lines fit the label.
     void countLabelKeepsTheSplitOverTheTree()
     {
-        for (const char* name : {"IMG_1.HEIC", "Tag 1/IMG_2.heic", "Tag 2/Abend/IMG_3.HEIF", "Komprimiert/IMG_4.heic"}) {
+        for (const char* name :
+             {"IMG_1.HEIC", "Tag 1/IMG_2.heic", "Tag 2/Abend/IMG_3.HEIF", "Komprimiert/IMG_4.heic"}) {
             const QString path = dir->filePath(QString::fromUtf8(name));
             QVERIFY(QDir().mkpath(QFileInfo(path).path()));
             QFile file(path);
