@@ -120,9 +120,11 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
         showFolder();
-        QCOMPARE(form->jpegCountLabel()->text(), QStringLiteral("Anzahl der JPG-Dateien = 1 (+ 1 HEIC)"));
-        QTest::mouseClick(form->subfoldersBox(), Qt::LeftButton);
         QLabel* label = form->jpegCountLabel();
+        const QString folderOnly = label->text();
+        QCOMPARE(folderOnly.split(QLatin1Char('\n')).join(QLatin1Char(' ')),
+                 QStringLiteral("Anzahl der JPG-Dateien = 1 (+ 1 HEIC)"));
+        QTest::mouseClick(form->subfoldersBox(), Qt::LeftButton);
         QTRY_VERIFY(label->text().contains(QStringLiteral("Unterordnern")));
         QCOMPARE(label->text().split(QLatin1Char('\n')).join(QLatin1Char(' ')),
                  QStringLiteral("Anzahl der JPG-Dateien = 1 (+ 1 HEIC) (mit Unterordnern 4 + 3 HEIC)"));
@@ -131,7 +133,7 @@ private slots:
         QVERIFY(needed.height() <= label->height());
         QVERIFY(QFontInfo(label->font()).pixelSize() >= 8);
         QTest::mouseClick(form->subfoldersBox(), Qt::LeftButton);
-        QCOMPARE(label->text(), QStringLiteral("Anzahl der JPG-Dateien = 1 (+ 1 HEIC)"));
+        QCOMPARE(label->text(), folderOnly);
     }
 
     void stopInATree_data()
