@@ -169,6 +169,10 @@ private slots:
         QVERIFY(outputs > 0);
         QLabel* label = form->mailSizeArea()->sizeLabel();
         QCOMPARE(label->text(), QStringLiteral("Komprimiert: %1 – passt in eine E-Mail").arg(megabytes(outputs)));
+        // A picture of the window after the run, for people.
+        if (const QString folder = qEnvironmentVariable("FOTOSCHLANK_SCREENSHOTS"); !folder.isEmpty())
+            QVERIFY(form->grab().save(
+                QStringLiteral("%1/e-mail-nach-dem-lauf-%2.png").arg(folder, tree ? "baum" : "ordner")));
         QVERIFY(open->isEnabled());
         // Reached by Tab after the choices, and pressed by Enter as by a click.
         form->activateWindow();
