@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/jpeg_header.h"
 #include "engine/run_output_folder.h"
 #include "engine/run_texts.h"
+#include "listing/folder_tree.h"
 #include "listing/view_order.h"
 #include "platform/console.h"
 #include "platform/console_text.h"
@@ -91,28 +93,48 @@ ExitCode runBatch(const Options& options)
         return ExitFailed;
     }
 
-    RunOutputFolder opened;
-    try {
-        opened = createRunOutputFolder(targetFolderOf(folder), folder);
-    } catch (const std::exception& e) {
-        printOnStderr(userMessageOf(e));
-        return ExitFailed;
-    }
-    if (!opened.folder) {
-        // The window's message, with the reason the window does not give.
-        printOnStderr(kOutputFolderProblem + " " + opened.reason);
-        return ExitFailed;
-    }
-    OutputFolder& outputFolder = *opened.folder;
-    if (options.subfolders)
-        return runTreeBatch(options, folder, targetFolderOf(folder), outputFolder);
+    // What the run takes, before anything is made: a folder (or tree) without
+    // photos gets no output folder.
     std::vector<std::string> names;
     std::vector<std::string> sources;
-    for (platform::FolderEntry& entry : *entries) {
-        if (isPhotoName(entry.name)) {
-            sources.push_back(sourcePathOf(folder, entry.name));
-            names.push_back(std::move(entry.name));
+    std::vector<TreeFolder> tree;
+    bool anyPhoto = false;
+    if (options.subfolders) {
+        tree = listFolderTree(folder);
+        anyPhoto = std::any_of(tree.begin(), tree.end(), [](const TreeFolder& level) {
+            return std::any_of(level.files.begin(), level.files.end(),
+                               [](const std::string& name) { return isPhotoName(name); });
+        });
+    } else {
+        for (platform::FolderEntry& entry : *entries) {
+            if (isPhotoName(entry.name)) {
+                sources.push_back(sourcePathOf(folder, entry.name));
+                names.push_back(std::move(entry.name));
+            }
         }
+        anyPhoto = !names.empty();
+    }
+
+    std::optional<RunOutputFolder> opened;
+    if (anyPhoto) {
+        try {
+            opened = createRunOutputFolder(targetFolderOf(folder), folder);
+        } catch (const std::exception& e) {
+            printOnStderr(userMessageOf(e));
+            return ExitFailed;
+        }
+        if (!opened->folder) {
+            // The window's message, with the reason the window does not give.
+            printOnStderr(kOutputFolderProblem + " " + opened->reason);
+            return ExitFailed;
+        }
+    }
+    OutputFolder* outputFolder = opened ? &*opened->folder : nullptr;
+    if (options.subfolders)
+        return runTreeBatch(options, tree, targetFolderOf(folder), outputFolder);
+    if (!outputFolder) {
+        printOnStderr(summaryLine(RunTally{}));
+        return ExitOk;
     }
 
     // A worker goes on with its next file while its output is synced and
@@ -128,7 +150,7 @@ ExitCode runBatch(const Options& options)
         return ExitFailed;
     }
     DeferredCommits commits(share.workers, share.waitingOutputs);
-    outputFolder.deferCommitsTo(commits);
+    outputFolder->deferCommitsTo(commits);
 
     const Settings settings{options.pixelLimit, bytesOfKb(options.sizeTargetKb), options.metadata};
 
@@ -139,12 +161,12 @@ ExitCode runBatch(const Options& options)
 
     JobCallbacks callbacks;
     callbacks.work = [&](std::size_t i) {
-        outcomes[i] = startOne(sources[i], outputFolder, outputNameOf(names[i]), settings);
+        outcomes[i] = startOne(sources[i], *outputFolder, outputNameOf(names[i]), settings);
     };
     // A reader that has gone (`| head -1`) cuts the report, not the run.
     bool reportCut = false;
     callbacks.deliver = [&](std::size_t i) {
-        finishOne(outcomes[i], outputFolder, names[i]);
+        finishOne(outcomes[i], *outputFolder, names[i]);
         tally.add(outcomes[i]);
         if (reportCut)
             return;

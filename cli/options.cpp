@@ -104,20 +104,21 @@ ParsedArguments parseArguments(std::span<const std::string_view> args, unsigned 
             parsed.options.metadata = *mode;
             continue;
         }
+        // A pixel limit or size target of 0 makes nothing anyone wants: no
+        // picture has 0 pixels, and nothing fits in 0 bytes.
         const auto value = decimal(valueText);
         if (!value)
-            return usageError(std::string(name) + " erwartet eine ganze Zahl ab 0, nicht \"" + std::string(valueText) +
+            return usageError(std::string(name) + " erwartet eine ganze Zahl ab 1, nicht \"" + std::string(valueText) +
                               "\"");
+        if (*value < 1)
+            return usageError(std::string(name) + " erwartet mindestens 1");
 
-        if (name == "--pixel") {
+        if (name == "--pixel")
             parsed.options.pixelLimit = static_cast<int>(*value);
-        } else if (name == "--kb") {
+        else if (name == "--kb")
             parsed.options.sizeTargetKb = static_cast<int>(*value);
-        } else {
-            if (*value < 1)
-                return usageError("--jobs erwartet mindestens 1");
+        else
             parsed.options.jobs = *value;
-        }
     }
 
     if (!haveFolder)
@@ -132,92 +133,30 @@ std::string_view usageLine()
 
 std::string_view helpText()
 {
-    return R"help(Aufruf: fotoschlank-batch [--pixel N] [--kb N] [--jobs N] [--metadaten MODUS] [--unterordner] ORDNER
+    // One screen of 80 x 24; the manual page holds the rest.
+    return R"help(Aufruf: fotoschlank-batch [--pixel N] [--kb N] [--jobs N]
+                         [--metadaten MODUS] [--unterordner] ORDNER
 
-Verkleinert jede JPEG-Datei von ORDNER (jeder Name, der ".jpg" enthält, ohne
-versteckte Einträge) nach ORDNER/Komprimiert/klein_<Name>. Eine Datei bis zur
-Zielgröße wird unverändert kopiert, eine größere auf die Pixelgrenze verkleinert
-und mit fallender Qualität neu kodiert, bis sie kleiner als die Zielgröße ist.
-Fotos mit einem eingebetteten Farbprofil eines anderen Farbraums als sRGB
-(Adobe RGB, ProPhoto RGB, Display P3, CMYK) werden nach sRGB umgerechnet; die
-Ausgabe trägt kein Profil. Fotos von Telefonen im Format HEIC/HEIF (Namen, die
-auf ".heic" oder ".heif" enden, in jeder Schreibweise) werden immer als JPEG neu
-kodiert, auch unter der Zielgröße, nach ORDNER/Komprimiert/klein_<Name>.jpg
-(IMG_0001.HEIC wird zu klein_IMG_0001.HEIC.jpg). Die Quelldateien werden nur
-gelesen.
-Eine Quelle, die ein anderes Programm gerade schreibt, scheitert, statt halb
-alt, halb neu kopiert zu werden. Ausnahme unter Linux: Eine Datei eines anderen
-Benutzers oder auf einem FUSE-Dateisystem, die ihr Besitzer an Ort und Stelle
-neu schreibt und dabei länger als zwei Sekunden innehält (eine vor weniger als
-zwei Sekunden geschriebene wird nach einer solchen Pause ein zweites Mal
-gelesen).
+Verkleinert die JPEG- und HEIC-Fotos von ORDNER nach ORDNER/Komprimiert als
+klein_<Name>, HEIC als JPEG (aus IMG_0001.HEIC wird klein_IMG_0001.HEIC.jpg).
+Die Quelldateien werden nur gelesen.
 
-  --pixel N   größte Breite und Höhe in Pixeln (Vorgabe 1024); unter 1
-              scheitert jede Datei, die neu kodiert würde
-  --kb N      Zielgröße in kB zu 1000 Byte (Vorgabe 200)
-  --jobs N    so viele Dateien zugleich (Vorgabe: Anzahl der Prozessorkerne,
-              höchstens 64); das Ergebnis ist dasselbe, wie groß N auch ist.
-              Unter einer niedrigen Grenze geöffneter Dateien (ulimit -n)
-              entsprechend weniger; eine Datei braucht zwei
-  --metadaten MODUS
-              welche Exif-Daten die Ausgabe behält:
-              keine     keine (Vorgabe), wie im Fenster
-              datum     nur Aufnahmedatum und -zeit (mit Zeitzone und
-                        Sekundenbruchteilen), Kamerahersteller und -modell,
-                        Objektiv, Fotograf und Copyright
-              ohne-gps  die üblichen Exif-Angaben zu Bild und Aufnahme;
-                        GPS (Aufnahmeort), Herstellerdaten (MakerNote),
-                        Vorschaubild, freie Texte, unbekannte Einträge, XMP
-                        und IPTC entfallen
-              Bei datum und ohne-gps trägt eine neu kodierte Datei keine
-              Ausrichtung (ihre Pixel stehen schon aufrecht), die Bildgröße im
-              Exif ist die geschriebene, und die Metadaten zählen zur
-              Zielgröße. Eine Kopie behält ihre Pixel Byte für Byte und ihre
-              Ausrichtung; ihre Metadaten werden ebenso gefiltert.
-  --unterordner
-              auch jeden Ordner unter ORDNER, in der Reihenfolge der
-              Ordneransicht (Unterordner vor den Dateien ihres Ordners); die
-              Ausgaben stehen im selben Baum unter ORDNER/Komprimiert
-              (ORDNER/Tag 1/a.jpg nach ORDNER/Komprimiert/Tag 1/klein_a.jpg).
-              Nicht betreten werden Ordner namens Komprimiert, versteckte
-              Ordner, Verknüpfungen und Junctions auf Ordner und ein Ordner,
-              der schon betreten wurde. NAME ist dann der Pfad relativ zu
-              ORDNER, mit / auf jedem System; ein Unterordner, der sich nicht lesen lässt oder dessen
-              Ausgabeordner nicht anzulegen ist, steht mit seinem Pfad in einer
-              Fehler-Zeile, und der Lauf geht weiter.
-  -h, --help  diese Hilfe
-  --version   die Version
+  --pixel N          größte Breite und Höhe in Pixeln (Vorgabe 1024, ab 1)
+  --kb N             Zielgröße in kB zu 1000 Byte (Vorgabe 200, ab 1)
+  --jobs N           so viele Dateien zugleich (Vorgabe: Anzahl der Kerne)
+  --metadaten MODUS  keine (Vorgabe), datum oder ohne-gps (ohne Aufnahmeort)
+  --unterordner      auch jeden Unterordner; ORDNER/Tag 1/a.jpg wird zu
+                     ORDNER/Komprimiert/Tag 1/klein_a.jpg
+  -h, --help         diese Hilfe
+  --version          die Version
 
-Ausgabe auf stdout: eine Zeile je Datei, in der Reihenfolge der Ordneransicht
-(Ordner vor Dateien, Namen natürlich und ohne Groß-/Kleinschreibung sortiert),
-Felder durch Tabulatoren getrennt:
-  NAME  neu kodiert  QUALITÄT  BYTES  BREITExHÖHE  [HINWEISE]
-  NAME  kopiert      -         BYTES  BREITExHÖHE  [HINWEISE]
-  NAME  Fehler       MELDUNG
-Das sechste Feld erscheint nur, wenn es etwas zu sagen gibt: "über der
-Zielgröße", wenn selbst die Qualität 1 nicht unter die Zielgröße kam (die Datei
-ist trotzdem geschrieben, nur größer als verlangt), "Warnungen: N" für N > 0
-Warnungen (der JPEG-Decoder las eine beschädigte
-Datei noch, etwa eine abgeschnittene; ein beschädigtes Farbprofil wurde
-übergangen; die Exif-Daten waren für --metadaten nicht lesbar), und
-"Metadaten weggelassen (kein Platz)", wenn die Zielgröße mit den Metadaten
-nicht zu erreichen war; mehrere durch "; " getrennt.
-Bei einer Kopie ist BREITExHÖHE die im Dateikopf gespeicherte Größe, "-" wenn
-die Datei keinen lesbaren JPEG-Kopf hat.
-Tabulator, Zeilenumbruch und \ im Namen oder in der Meldung erscheinen als \t,
-\n und \\. Ein Fortschritt erscheint auf stderr, wenn stderr ein Terminal ist.
-Zum Schluss steht auf stderr eine Zeile mit den Anzahlen, etwa
-"12 Dateien: 8 neu kodiert (2 über der Zielgröße), 3 kopiert, 1 Fehler".
-Ließ sich der Ordner selbst nicht bearbeiten, steht dort der Grund, ebenso wenn
-nicht einmal eine Datei geöffnet werden könnte.
-
-Exit-Status: 0 alle Dateien verkleinert, 1 mindestens eine Datei fehlgeschlagen
-oder der Ordner nicht bearbeitbar, 2 Aufruffehler, 3 stdout wurde vorzeitig
-geschlossen (alle Dateien wurden bearbeitet, der Bericht ist unvollständig),
-128 + N Abbruch durch das Signal N (130 SIGINT, 143 SIGTERM, 129 SIGHUP): keine
-weitere Datei wird begonnen, unfertige Dateien werden entfernt. Unter Windows
-ebenso 130 bei Strg+C und Strg+Untbr, 129 beim Schließen des Konsolenfensters,
-143 beim Abmelden und Herunterfahren.
+Ausgabe: eine Zeile je Datei, Felder durch Tabulatoren getrennt:
+  NAME  neu kodiert|kopiert  QUALITÄT|-  BYTES  BREITExHÖHE  [HINWEISE]
+  NAME  Fehler  MELDUNG
+HINWEISE etwa "über der Zielgröße". Zum Schluss auf stderr die Anzahlen und
+die Größe der Ausgaben. Exit-Status: 0 alles bearbeitet, 1 ein Fehler,
+2 Aufruffehler, 3 Bericht abgeschnitten, 128 + N Abbruch durch Signal N.
+Alles Weitere: man fotoschlank-batch
 )help";
 }
 

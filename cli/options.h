@@ -12,7 +12,7 @@
 namespace fotoschlank::cli {
 
 struct Options {
-    int pixelLimit = 1024;  // 0 is accepted here; the engine fails each file it would scale
+    int pixelLimit = 1024;  // at least 1, as the size target and jobs
     int sizeTargetKb = 200;
     unsigned jobs = 1;
     MetadataMode metadata = MetadataMode::None;  // --metadaten keine|datum|ohne-gps
@@ -29,13 +29,13 @@ struct ParsedArguments {
 
 // Reads the arguments after the program name. Options take their value either
 // as the next argument or after "=" (--kb=150); "--" ends the options. Every
-// number must be plain decimal digits within 0 to 2147483647, and --jobs at
-// least 1; --metadaten takes one of its three words. Anything else is a usage
+// number must be plain decimal digits within 1 to 2147483647; --metadaten
+// takes one of its three words. Anything else is a usage
 // error, as is a missing or second folder.
 ParsedArguments parseArguments(std::span<const std::string_view> args, unsigned defaultJobs);
 
-// The one-line synopsis, the full help that also documents the output, and
-// the version line.
+// The one-line synopsis, the short help that fits one terminal screen and
+// names the manual page for the rest, and the version line.
 std::string_view usageLine();
 std::string_view helpText();
 std::string_view versionText();

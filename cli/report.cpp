@@ -1,5 +1,6 @@
 #include "cli/report.h"
 
+#include "engine/mail_fit.h"
 #include "engine/run_texts.h"
 #include "platform/console_text.h"
 
@@ -73,7 +74,10 @@ void RunTally::add(const FileOutcome& outcome)
     ++files;
     if (!outcome.result) {
         ++failed;
-    } else if (outcome.result->reencoded) {
+        return;
+    }
+    outputBytes += outcome.result->bytes;
+    if (outcome.result->reencoded) {
         ++reencoded;
         if (outcome.result->aboveTarget)
             ++aboveTarget;
@@ -82,12 +86,15 @@ void RunTally::add(const FileOutcome& outcome)
     }
 }
 
-std::string summaryLine(const RunTally& tally)
+std::string summaryLine(const RunTally& tally, std::size_t failedFolders)
 {
-    return std::to_string(tally.files) + (tally.files == 1 ? " Datei: " : " Dateien: ") +
-           std::to_string(tally.reencoded) + " neu kodiert (" + std::to_string(tally.aboveTarget) +
-           " über der Zielgröße), " + std::to_string(tally.copied) + " kopiert, " + std::to_string(tally.failed) +
-           " Fehler";
+    std::string line = std::to_string(tally.files) + (tally.files == 1 ? " Datei: " : " Dateien: ") +
+                       std::to_string(tally.reencoded) + " neu kodiert (" + std::to_string(tally.aboveTarget) +
+                       " über der Zielgröße), " + std::to_string(tally.copied) + " kopiert, " +
+                       std::to_string(tally.failed) + " Fehler";
+    if (failedFolders > 0)
+        line += ", " + std::to_string(failedFolders) + " Ordner nicht bearbeitet";
+    return line + "; Ausgaben zusammen " + megabytesText(tally.outputBytes);
 }
 
 ProgressDisplay::ProgressDisplay(bool enabled, std::size_t total) : enabled_(enabled), total_(total) {}

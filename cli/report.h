@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -41,12 +42,15 @@ struct RunTally {
     std::size_t aboveTarget = 0;  // among the re-encoded
     std::size_t copied = 0;
     std::size_t failed = 0;
+    std::uint64_t outputBytes = 0;  // of the files written
 
     void add(const FileOutcome& outcome);
 };
 
-// "N Dateien: A neu kodiert (B über der Zielgröße), C kopiert, D Fehler"
-std::string summaryLine(const RunTally& tally);
+// "N Dateien: A neu kodiert (B über der Zielgröße), C kopiert, D Fehler;
+// Ausgaben zusammen 1,7 MB", with ", F Ordner nicht bearbeitet" before the
+// size when folders of a tree failed.
+std::string summaryLine(const RunTally& tally, std::size_t failedFolders = 0);
 
 // "Bin am Arbeiten! (k/n)" on stderr, overwritten in place; does nothing when
 // disabled (stderr is no terminal). Stdout lines go through print() so that

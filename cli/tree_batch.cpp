@@ -39,10 +39,9 @@ std::string slashed(std::string relative)
 
 }  // namespace
 
-ExitCode runTreeBatch(const Options& options, const std::string& folder, const std::string& targetFolder,
-                      const OutputFolder& topOutput)
+ExitCode runTreeBatch(const Options& options, const std::vector<TreeFolder>& tree, const std::string& targetFolder,
+                      const OutputFolder* topOutput)
 {
-    const std::vector<TreeFolder> tree = listFolderTree(folder);
     // Sized once: the items point into both.
     std::vector<std::optional<OutputFolder>> mirrored(tree.size());
     std::vector<TreeItem> items;
@@ -67,7 +66,7 @@ ExitCode runTreeBatch(const Options& options, const std::string& folder, const s
         // A folder without photos gets no output folder.
         if (jpegs.empty())
             continue;
-        const OutputFolder* output = &topOutput;
+        const OutputFolder* output = topOutput;
         if (!source.relative.empty()) {
             MirroredFolder opened = openMirroredFolder(targetFolder, source.relative, source.path);
             if (!opened.folder) {
@@ -129,10 +128,7 @@ ExitCode runTreeBatch(const Options& options, const std::string& folder, const s
     callbacks.progress = [&](std::size_t finished) { progress.show(finished); };
     runInOrder(items.size(), share.workers, callbacks);
     progress.clear();
-    std::string summary = summaryLine(tally);
-    if (failedFolders > 0)
-        summary += ", " + std::to_string(failedFolders) + " Ordner nicht bearbeitet";
-    platform::writeText(stderr, "fotoschlank-batch: " + summary + '\n');
+    platform::writeText(stderr, "fotoschlank-batch: " + summaryLine(tally, failedFolders) + '\n');
 
     if (reportCut) {
         platform::writeText(stderr, "fotoschlank-batch: Die Ausgabe wurde vorzeitig geschlossen; der Bericht ist "

@@ -5,19 +5,22 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "cli/batch.h"
+#include "listing/folder_tree.h"
 
 namespace fotoschlank::cli {
 
-// Runs over the tree of `folder` (absolute), whose own output folder
-// `topOutput` at `targetFolder` the caller has opened and checked. Each
+// Runs over `tree`, listed below the chosen folder, whose own output folder
+// `topOutput` at `targetFolder` the caller has opened and checked;
+// null when the tree holds no photo, and then nothing is made. Each
 // mirrored output folder is made level by level without following a link,
 // checked against its own source folder and cleared of stray temporaries.
 // A subfolder that cannot be listed, or whose output folder cannot be made
 // or used, fails alone with its "Fehler" line; the run goes on. Report lines
-// name each file by its path relative to `folder`.
-ExitCode runTreeBatch(const Options& options, const std::string& folder, const std::string& targetFolder,
-                      const OutputFolder& topOutput);
+// name each file by its path relative to the chosen folder.
+ExitCode runTreeBatch(const Options& options, const std::vector<TreeFolder>& tree, const std::string& targetFolder,
+                      const OutputFolder* topOutput);
 
 }  // namespace fotoschlank::cli

@@ -44,6 +44,7 @@ OpenLevel listLevel(std::string relative, std::string path, std::set<platform::F
     for (platform::FolderEntry& entry : entries) {
         if (!entry.isFolder) {
             level.folder.files.push_back(std::move(entry.name));
+            level.folder.fileSizes.push_back(entry.size);
             continue;
         }
         if (namedLikeTheOutputFolder(entry.name))

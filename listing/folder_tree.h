@@ -10,6 +10,7 @@
 // that a tree with a loop ends.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,10 @@ struct TreeFolder {
     // 0, or the system error of a folder that could not be listed: then it
     // has no files and nothing below it was entered.
     int error = 0;
-    // The names of its entries that are no folders, in the view's order.
+    // The names of its entries that are no folders, in the view's order,
+    // and their sizes in bytes as listed, in the same order.
     std::vector<std::string> files;
+    std::vector<std::uint64_t> fileSizes;
 };
 
 // The folders of the tree below the absolute `top`, `top` itself last, each

@@ -1,5 +1,5 @@
 // The places the folder chooser starts from, as the desktop of this system
-// shows them, and opening a file with the desktop's default program. The one
+// shows them, and opening a file or folder with the desktop's default program. The one
 // part of the platform layer built on Qt (Core and Gui): the folder widgets
 // are its only users.
 #pragma once
@@ -35,7 +35,8 @@ QString computerName();
 QList<Place> computerItems();
 
 // Opens the file at `path` (the program's own spelling, listing/native_path.h)
-// with the desktop's default program, without waiting for it. `failed` runs
+// with the desktop's default program, a folder in the file manager (on
+// Windows in Explorer), without waiting for it. `failed` runs
 // on the UI thread, possibly later, when no program took the file; never
 // once `context` is gone.
 void openDocument(const std::string& path, QObject* context, std::function<void()> failed);

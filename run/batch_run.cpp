@@ -146,6 +146,17 @@ std::vector<std::string> BatchRun::sourcesFrom(int i, int J) const
     return sources;
 }
 
+std::vector<std::string> BatchRun::outputPaths() const
+{
+    std::vector<std::string> paths;
+    const int count = window_.jpegListCount();
+    for (int k = 0; k < count; ++k) {
+        const std::string item = window_.jpegListItem(k);
+        paths.push_back(treeRun_ ? TreeRunList::outputPathOf(ZielOrdner, item) : outputPathOf(ZielOrdner, item));
+    }
+    return paths;
+}
+
 void BatchRun::SBuSTOPClick()
 {
     Stopp = true;
@@ -156,11 +167,7 @@ void BatchRun::Abbruch()
     window_.setStatusCaption("ABBRUCH!");
     window_.setStopVisible(false);
     if (window_.askWarning("Soll das Verzeichnis " + ZielOrdner + " samt Dateien gelöscht werden?")) {
-        const int count = window_.jpegListCount();
-        for (int k = 0; k < count; ++k) {
-            const std::string item = window_.jpegListItem(k);
-            const std::string path =
-                treeRun_ ? TreeRunList::outputPathOf(ZielOrdner, item) : outputPathOf(ZielOrdner, item);
+        for (const std::string& path : outputPaths()) {
             if (FileExists(path))
                 DeleteFile(path);
         }

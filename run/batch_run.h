@@ -27,6 +27,9 @@ public:
 
     bool running() const noexcept { return running_; }
 
+    // The output path of every name on the last run's list, written or not.
+    std::vector<std::string> outputPaths() const;
+
     // Main window state. At start both texts are empty and Stopp is false.
     std::string Ordner;      // folder of the current run
     std::string ZielOrdner;  // Ordner + "/Komprimiert"

@@ -1,5 +1,7 @@
 #include "ui/tree_jpeg_count.h"
 
+#include <utility>
+
 #include <QCoreApplication>
 #include <QPointer>
 #include <QThreadPool>
@@ -10,31 +12,45 @@
 
 namespace fotoschlank {
 
+TreePhotos listTreePhotos(const std::string& nativeFolder)
+{
+    TreePhotos photos;
+    for (const TreeFolder& folder : listFolderTree(nativeFolder)) {
+        for (std::size_t k = 0; k < folder.files.size(); ++k) {
+            const std::string& name = folder.files[k];
+            const bool heic = isHeicName(name);
+            if (!heic && !isJpegName(name))
+                continue;
+            ++(heic ? photos.heics : photos.jpegs);
+            photos.files.push_back({folder.fileSizes[k], heic});
+        }
+    }
+    return photos;
+}
+
 void TreeJpegCount::start(const std::string& nativeFolder)
 {
     const int generation = ++generation_;
     QPointer<TreeJpegCount> self(this);
     QThreadPool::globalInstance()->start([self, generation, nativeFolder] {
-        int count = 0;
-        for (const TreeFolder& folder : listFolderTree(nativeFolder)) {
-            for (const std::string& name : folder.files)
-                count += isPhotoName(name) ? 1 : 0;
-        }
+        TreePhotos photos = listTreePhotos(nativeFolder);
         // Delivered through the application object, which outlives every
         // window; the window itself may be gone by then.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, generation, count] {
+            [self, generation, photos = std::move(photos)] {
                 if (self && self->generation_ == generation)
-                    emit self->counted(count);
+                    emit self->counted(photos);
             },
             Qt::QueuedConnection);
     });
 }
 
-QString treeJpegCountCaption(const QString& folderCaption, int treeCount)
+QString treeCountLine(int jpegs, int heics)
 {
-    return folderCaption + QStringLiteral("\n(mit Unterordnern %1)").arg(treeCount);
+    if (heics == 0)
+        return QStringLiteral("(mit Unterordnern %1)").arg(jpegs);
+    return QStringLiteral("(mit Unterordnern %1 + %2 HEIC)").arg(jpegs).arg(heics);
 }
 
 }  // namespace fotoschlank

@@ -1,14 +1,28 @@
-// The number of JPEG files in a whole folder tree, as a run with the check
-// box "Unterordner einbeziehen" takes them, counted on a thread of the pool
-// so that the window never freezes over a large tree. The result arrives on
-// the UI thread; a count that a newer one replaced is dropped.
+// The photos of a whole folder tree, as a run with the check box
+// "Unterordner einbeziehen" takes them: the JPEG and HEIC files counted apart,
+// with their sizes as listed, found on a thread of the pool so that the window
+// never freezes over a large tree. The result arrives on the UI thread; a
+// count that a newer one replaced is dropped.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <QObject>
+#include <QString>
+
+#include "engine/mail_fit.h"
 
 namespace fotoschlank {
+
+struct TreePhotos {
+    int jpegs = 0;
+    int heics = 0;
+    std::vector<PhotoFile> files;  // every photo of the tree
+};
+
+// The photos of the tree below the folder at `nativeFolder`, listed now.
+TreePhotos listTreePhotos(const std::string& nativeFolder);
 
 class TreeJpegCount : public QObject {
     Q_OBJECT
@@ -22,14 +36,14 @@ public:
     void cancel() { ++generation_; }
 
 signals:
-    void counted(int count);
+    void counted(const fotoschlank::TreePhotos& photos);
 
 private:
     int generation_ = 0;
 };
 
-// The count label's text with the tree's count: "Anzahl der JPG-Dateien = 12"
-// and, on a line of its own so that it fits the label, "(mit Unterordnern 240)".
-QString treeJpegCountCaption(const QString& folderCaption, int treeCount);
+// The count label's line for the tree, below the folder's own count:
+// "(mit Unterordnern 240)", with HEIC files "(mit Unterordnern 236 + 4 HEIC)".
+QString treeCountLine(int jpegs, int heics);
 
 }  // namespace fotoschlank

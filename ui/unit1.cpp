@@ -29,6 +29,7 @@
 #include "ui/error_box.h"
 #include "ui/folder_choice.h"
 #include "ui/form1_run_window.h"
+#include "ui/mail_size_area.h"
 #include "ui/message_boxes.h"
 #include "ui/metadata_choice.h"
 #include "ui/shell/jpeg_count.h"
@@ -121,7 +122,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     engine_ = std::make_unique<RealRunEngine>();
     run_ = std::make_unique<BatchRun>(*runWindow_, *engine_);
 
-    new EnterPressesButton({BuSchreibeJPGinListbox, Button1, Ende}, this);
+    new EnterPressesButton({BuSchreibeJPGinListbox, Button1, Ende, mailSizeArea_->openButton()}, this);
     connect(BuSchreibeJPGinListbox, &QPushButton::clicked, this, &TForm1::BuSchreibeJPGinListboxClick);
     connect(SBuSTOP, &QToolButton::clicked, this, &TForm1::SBuSTOPClick);
     connect(Ende, &QPushButton::clicked, this, &TForm1::EndeClick);
@@ -133,8 +134,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
         if (Label1->text() != jpegCountDesignCaption)
             ShellListView2DblClick();
     });
-    connect(treeCount_, &TreeJpegCount::counted, this, [this](int count) {
-        Label1->setText(treeJpegCountCaption(jpegCountCaption(countJpegItems(*ShellListView2)), count));
+    connect(treeCount_, &TreeJpegCount::counted, this, [this](const TreePhotos& tree) {
+        showPhotoCount(*Label1, countJpegItems(*ShellListView2), countHeicItems(*ShellListView2),
+                       treeCountLine(tree.jpegs, tree.heics));
     });
 
     setMinimumSize(smallestWholeSize());
@@ -214,6 +216,9 @@ void TForm1::createRunChoices()
     metadataLabel_->adjustSize();
     metadataLabel_->move(8, 458 + (24 - metadataLabel_->height()) / 2);
     treeCount_ = new TreeJpegCount(this);
+
+    mailSizeArea_ = new MailSizeArea(*ShellListView2, *EditDateiGroesse, *subfoldersBox_, Panel3);
+    mailSizeArea_->setGeometry(8, 488, 217, 48);
 }
 
 // With the box checked the count label also says how many files a run over
@@ -237,6 +242,7 @@ void TForm1::setFocusOrder()
     QWidget::setTabOrder(EditBildGroesse, EditDateiGroesse);
     QWidget::setTabOrder(EditDateiGroesse, subfoldersBox_);
     QWidget::setTabOrder(subfoldersBox_, metadataChoice_);
+    QWidget::setTabOrder(metadataChoice_, mailSizeArea_->openButton());
 }
 
 // Panel3 keeps its width on the left, Panel1 takes the rest; inside Panel1
@@ -337,6 +343,9 @@ void TForm1::BuSchreibeJPGinListboxClick()
 {
     const bool outer = !run_->running();
     guarded([this] { run_->BuSchreibeJPGinListboxClick(); });
+    // What the run made, also after its error box or a stop.
+    if (outer)
+        mailSizeArea_->showRunOutputs(run_->outputPaths());
     // A close request during the run takes effect now that it has ended.
     if (outer && closeRequested())
         close();

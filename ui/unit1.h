@@ -24,6 +24,7 @@ namespace fotoschlank {
 class BatchRun;
 class RunEngine;
 class Form1RunWindow;
+class MailSizeArea;
 class MetadataChoice;
 class TreeJpegCount;
 class ShellComboBox;
@@ -71,6 +72,7 @@ public:
     QCheckBox* subfoldersBox() const { return subfoldersBox_; }
     QLabel* metadataLabel() const { return metadataLabel_; }
     MetadataChoice* metadataChoice() const { return metadataChoice_; }
+    MailSizeArea* mailSizeArea() const { return mailSizeArea_; }
 
 public slots:
     void EndeClick();
@@ -122,6 +124,8 @@ private:
     QCheckBox* subfoldersBox_ = nullptr;
     QLabel* metadataLabel_ = nullptr;
     MetadataChoice* metadataChoice_ = nullptr;
+    // Below the choices: the photos' size against an e-mail.
+    MailSizeArea* mailSizeArea_ = nullptr;
 
     TreeJpegCount* treeCount_ = nullptr;
     std::unique_ptr<Form1RunWindow> runWindow_;

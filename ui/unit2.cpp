@@ -1,11 +1,14 @@
 #include "ui/unit2.h"
 
 #include <QFont>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "ui/info_text.h"
 #include "ui/rich_edit.h"
 #include "ui/window_fonts.h"
+#include "ui/window_placement.h"
 
 namespace fotoschlank {
 
@@ -29,9 +32,14 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(RichEdit1);
 
-    // Outer 659 x 465 at 807, 355; the client area is 651 x 438.
-    resize(651, 438);
-    move(807, 355);
+    // Escape hides it like a click in the text; the text control itself has
+    // no use for the key.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+
+    // Outer 659 x 465 at 807, 355 (client area 651 x 438) where the screen
+    // has room for it, else moved and shrunk to lie on it, as the main window.
+    placeOnScreen(*this, {807, 355}, {651, 438}, {659 - 651, 465 - 438});
     RichEdit1->setFocus();
 }
 

@@ -95,7 +95,8 @@ TEST_F(BatchTool, ShrinksEveryJpegInListOrderAndGoesOnAfterFailures)
     const auto result = run({"--jobs", "1"});
     EXPECT_EQ(result.exitCode, 1) << result.err;
     // No progress when stderr is no terminal: only the closing line.
-    EXPECT_EQ(result.err, "fotoschlank-batch: 5 Dateien: 2 neu kodiert (0 über der Zielgröße), 1 kopiert, 2 Fehler\n");
+    EXPECT_EQ(result.err, "fotoschlank-batch: 5 Dateien: 2 neu kodiert (0 über der Zielgröße), 1 kopiert, 2 Fehler" +
+                              outputsTotalOf(result.out) + "\n");
 
     const auto out = lines(result.out);
     ASSERT_EQ(out.size(), 5u) << result.out;
@@ -226,31 +227,16 @@ TEST_F(BatchTool, AReencodedOutputThatCannotBePutInPlaceFailsItsOwnLine)
     }
 }
 
-TEST_F(BatchTool, APixelLimitOfZeroFailsEveryFileItWouldReencode)
-{
-    fs::remove(folder.path() / "0kaputt.jpg");
-    fs::remove(folder.path() / "Urlaub.jpg");
-    const auto result = run({"--pixel", "0"});
-    EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
-    const std::string message = "Die Pixel-Bildgröße muss mindestens 1 sein.";
-    EXPECT_EQ(lines(result.out),
-              (std::vector<std::string>{"a1.jpg\tkopiert\t-\t5770\t227x149", "B2.JPG\tFehler\t" + message,
-                                        "b10.jpg\tFehler\t" + message}));
-    EXPECT_TRUE(sameBytes(readFile(output("a1.jpg")), readFile(folder.path() / "a1.jpg")));
-    EXPECT_FALSE(fs::exists(output("B2.JPG")));
-    EXPECT_FALSE(fs::exists(output("b10.jpg")));
-}
-
 TEST_F(BatchTool, ALineSaysWhenTheDecoderWarned)
 {
     TempFolder other;
     copyIn(other.path(), "edge/pil_truncated_jpeg.jpg", "abgeschnitten.jpg");
     copyIn(other.path(), "edge/ljt_testorig.jpg", "heil.jpg");
-    const auto result = runProgram(kTool, {"--kb", "0", other.path().string()});
+    const auto result = runProgram(kTool, {"--kb", "1", other.path().string()});
     EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
     const auto out = lines(result.out);
     ASSERT_EQ(out.size(), 2u) << result.out;
-    // Nothing is below a target of 0 bytes: both are marked, the warnings follow.
+    // Neither gets below a target of 1000 bytes: both are marked, the warnings follow.
     const auto warned = fields(out[0]);
     ASSERT_EQ(warned.size(), 6u) << out[0];
     EXPECT_EQ(warned[1], "neu kodiert");
@@ -280,7 +266,8 @@ TEST_F(BatchTool, ALineAndTheClosingCountSayWhenTheTargetWasMissed)
     EXPECT_EQ(missed[5], "über der Zielgröße");
     EXPECT_EQ(fs::file_size(other.path() / "Komprimiert" / "klein_gross.jpg"), std::stoul(missed[3]));
     EXPECT_EQ(fields(out[1]).size(), 5u) << out[1];
-    EXPECT_EQ(result.err, "fotoschlank-batch: 2 Dateien: 1 neu kodiert (1 über der Zielgröße), 1 kopiert, 0 Fehler\n");
+    EXPECT_EQ(result.err, "fotoschlank-batch: 2 Dateien: 1 neu kodiert (1 über der Zielgröße), 1 kopiert, 0 Fehler" +
+                              outputsTotalOf(result.out) + "\n");
 }
 
 TEST(BatchToolUsage, HelpAndManualPageDocumentTheMark)
@@ -324,6 +311,41 @@ TEST(BatchToolUsage, MissingFolderCreatesNothing)
     EXPECT_FALSE(fs::exists(missing));
 }
 
+// Nothing to shrink, nothing made: no "Komprimiert" is left behind, alone or
+// over a tree; the closing line still counts.
+TEST(BatchToolUsage, AFolderWithoutPhotosGetsNoOutputFolder)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> options;
+        std::vector<std::string> files;
+    };
+    const std::vector<Case> cases = {
+        {"empty", {}, {}},
+        {"no photo names", {}, {"notizen.txt", "c.jpeg"}},
+        {"photos only below, without the option", {}, {"Tag 1/a.jpg"}},
+        {"a tree without photos", {"--unterordner"}, {"notizen.txt", "Tag 1/c.jpeg", "Tag 1/Abend/x.txt"}},
+        {"photos only in an earlier output", {"--unterordner"}, {"Tag 1/Komprimiert/klein_a.jpg"}},
+    };
+    for (const Case& c : cases) {
+        const TempFolder folder;
+        for (const std::string& file : c.files) {
+            fs::create_directories((folder.path() / file).parent_path());
+            copyIn(folder.path(), "edge/ljt_testorig.jpg", file);
+        }
+        std::vector<std::string> args = c.options;
+        args.push_back(folder.path().string());
+        const auto result = runProgram(kTool, args);
+        EXPECT_EQ(result.exitCode, 0) << c.what << result.err;
+        EXPECT_EQ(result.out, "") << c.what;
+        EXPECT_EQ(result.err,
+                  "fotoschlank-batch: 0 Dateien: 0 neu kodiert (0 über der Zielgröße), 0 kopiert, 0 Fehler; "
+                  "Ausgaben zusammen 0,0 MB\n")
+            << c.what;
+        EXPECT_FALSE(fs::exists(folder.path() / "Komprimiert")) << c.what;
+    }
+}
+
 TEST(BatchToolUsage, BadCommandLinesExitWithTwoAndTouchNothing)
 {
     const TempFolder folder;
@@ -335,6 +357,8 @@ TEST(BatchToolUsage, BadCommandLinesExitWithTwoAndTouchNothing)
         {"--pixel", "abc", dir},
         {"--kb", "-5", dir},
         {"--jobs", "0", dir},
+        {"--pixel", "0", dir},  // no picture has 0 pixels
+        {"--kb=0", dir},        // nothing fits in 0 bytes
         {dir, dir},
         {dir, "--kb"},
     };

@@ -1,5 +1,7 @@
 #include "cli/options.h"
 
+#include <algorithm>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -64,10 +66,15 @@ TEST(Options_Parse, ReadsValuesInBothSpellingsAndAnyOrder)
 
 TEST(Options_Parse, LimitsOfTheNumbers)
 {
-    EXPECT_EQ(parse({"--pixel", "0", "d"}).options.pixelLimit, 0);
+    EXPECT_EQ(parse({"--pixel", "1", "d"}).options.pixelLimit, 1);
+    EXPECT_EQ(parse({"--kb", "1", "d"}).options.sizeTargetKb, 1);
+    EXPECT_EQ(parse({"--jobs", "1", "d"}).options.jobs, 1u);
     EXPECT_EQ(parse({"--pixel", "007", "d"}).options.pixelLimit, 7);
     EXPECT_EQ(parse({"--kb", "2147483647", "d"}).options.sizeTargetKb, 2147483647);
     EXPECT_EQ(parse({"--kb", "2147483648", "d"}).kind, Kind::UsageError);
+    EXPECT_EQ(parse({"--pixel", "0", "d"}).error, "--pixel erwartet mindestens 1");
+    EXPECT_EQ(parse({"--kb=0", "d"}).error, "--kb erwartet mindestens 1");
+    EXPECT_EQ(parse({"--jobs", "0", "d"}).error, "--jobs erwartet mindestens 1");
 }
 
 TEST(Options_Parse, DoubleDashEndsTheOptions)
@@ -84,6 +91,34 @@ TEST(Options_Parse, HelpWinsOverEverythingElse)
     EXPECT_EQ(parse({"--version"}).kind, Kind::Version);
     EXPECT_EQ(parse({"--kb", "abc", "--version"}).kind, Kind::UsageError) << "options are read in order";
     EXPECT_EQ(parse({"--", "--version"}).options.folder, "--version");
+}
+
+// Characters, not bytes: "ä" takes one column.
+std::size_t columns(std::string_view line)
+{
+    return static_cast<std::size_t>(
+        std::count_if(line.begin(), line.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+TEST(Options_Help, FitsOneTerminalScreenAndNamesTheManualPage)
+{
+    const std::string_view help = helpText();
+    ASSERT_FALSE(help.empty());
+    ASSERT_EQ(help.back(), '\n');
+    std::vector<std::string_view> lines;
+    for (std::size_t start = 0; start < help.size();) {
+        const std::size_t end = help.find('\n', start);
+        lines.push_back(help.substr(start, end - start));
+        start = end + 1;
+    }
+    // 80 x 24 with the next prompt on the last line.
+    EXPECT_LE(lines.size(), 23u) << help;
+    for (const std::string_view line : lines)
+        EXPECT_LE(columns(line), 80u) << line;
+    EXPECT_NE(help.find("man fotoschlank-batch"), std::string_view::npos);
+    // Every option is named.
+    for (const char* option : {"--pixel", "--kb", "--jobs", "--metadaten", "--unterordner", "--help", "--version"})
+        EXPECT_NE(help.find(option), std::string_view::npos) << option;
 }
 
 TEST(Options_Parse, UsageErrors)
@@ -107,6 +142,11 @@ TEST(Options_Parse, UsageErrors)
         {"--kb=", "a"},
         {"--jobs", "0", "a"},
         {"--jobs", "-1", "a"},
+        {"--pixel", "0", "a"},  // below 1: nothing could be made
+        {"--pixel=0", "a"},
+        {"--pixel", "000", "a"},
+        {"--kb", "0", "a"},
+        {"--kb=0", "a"},
         {"--pixels", "800", "a"},       // near miss of a name
         {"--metadaten", "Datum", "a"},  // the words as they are
         {"--metadaten", "ohne_gps", "a"},

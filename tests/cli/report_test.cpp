@@ -99,13 +99,25 @@ TEST(Report_Summary, CountsEachKindOfOutcomeAndTheMissedTargets)
     FileOutcome failed;
     failed.error = "JPEG-Fehler #53";
 
+    met.bytes = 190'000;
+    missed.bytes = 250'000;
+    ShrinkResult copied;
+    copied.bytes = 110'001;
+
     RunTally tally;
-    EXPECT_EQ(summaryLine(tally), "0 Dateien: 0 neu kodiert (0 über der Zielgröße), 0 kopiert, 0 Fehler");
-    tally.add(withResult(ShrinkResult{}));
-    EXPECT_EQ(summaryLine(tally), "1 Datei: 0 neu kodiert (0 über der Zielgröße), 1 kopiert, 0 Fehler");
+    EXPECT_EQ(summaryLine(tally),
+              "0 Dateien: 0 neu kodiert (0 über der Zielgröße), 0 kopiert, 0 Fehler; Ausgaben zusammen 0,0 MB");
+    tally.add(withResult(copied));
+    EXPECT_EQ(summaryLine(tally),
+              "1 Datei: 0 neu kodiert (0 über der Zielgröße), 1 kopiert, 0 Fehler; Ausgaben zusammen 0,2 MB");
     for (const FileOutcome& o : {withResult(met), withResult(missed), withResult(missed), failed})
         tally.add(o);
-    EXPECT_EQ(summaryLine(tally), "5 Dateien: 3 neu kodiert (2 über der Zielgröße), 1 kopiert, 1 Fehler");
+    // 110 001 + 190 000 + 2 x 250 000 bytes, the failed file none.
+    EXPECT_EQ(tally.outputBytes, 800'001u);
+    EXPECT_EQ(summaryLine(tally),
+              "5 Dateien: 3 neu kodiert (2 über der Zielgröße), 1 kopiert, 1 Fehler; Ausgaben zusammen 0,9 MB");
+    EXPECT_EQ(summaryLine(tally, 2), "5 Dateien: 3 neu kodiert (2 über der Zielgröße), 1 kopiert, 1 Fehler, 2 Ordner "
+                                     "nicht bearbeitet; Ausgaben zusammen 0,9 MB");
 }
 
 TEST(Report_FormatLine, OnlyAnErrorIsAFailure)

@@ -36,4 +36,16 @@ std::vector<std::string> linesOf(const std::string& text)
     return lines;
 }
 
+std::string outputsTotalOf(const std::string& report)
+{
+    unsigned long long bytes = 0;
+    for (const std::string& line : linesOf(report)) {
+        const std::vector<std::string> f = fields(line);
+        if (f.size() >= 4 && (f[1] == "neu kodiert" || f[1] == "kopiert"))
+            bytes += std::stoull(f[3]);
+    }
+    const unsigned long long tenths = (bytes + 99'999) / 100'000;
+    return "; Ausgaben zusammen " + std::to_string(tenths / 10) + "," + std::to_string(tenths % 10) + " MB";
+}
+
 }  // namespace fotoschlank::test

@@ -36,4 +36,9 @@ void writeFile(const std::filesystem::path& file, const std::string& bytes);
 // left out, as it is incomplete.
 std::vector<std::string> linesOf(const std::string& text);
 
+// The closing line's end for a report's outputs: "; Ausgaben zusammen 1,7 MB"
+// with the BYTES of every line that names one, in tenths of 1000 x 1000
+// bytes rounded up.
+std::string outputsTotalOf(const std::string& report);
+
 }  // namespace fotoschlank::test

@@ -92,7 +92,8 @@ TEST_F(TreeTool, MirrorsTheTreeInTheViewsOrderFoldersFirst)
     // Relative paths with "/" on every system.
     EXPECT_EQ(names, (std::vector<std::string>{"Tag 2/Abend/z.jpg", "Tag 2/y.jpg", "Tag 10/x.jpg", "a.jpg", "b.jpg"}))
         << result.out;
-    EXPECT_EQ(result.err, "fotoschlank-batch: 5 Dateien: 2 neu kodiert (0 über der Zielgröße), 3 kopiert, 0 Fehler\n");
+    EXPECT_EQ(result.err, "fotoschlank-batch: 5 Dateien: 2 neu kodiert (0 über der Zielgröße), 3 kopiert, 0 Fehler" +
+                              outputsTotalOf(result.out) + "\n");
 
     for (const char* file : {"Tag 2/Abend/z.jpg", "Tag 2/y.jpg", "Tag 10/x.jpg", "a.jpg", "b.jpg"}) {
         const std::string slashed = file;
@@ -159,7 +160,8 @@ TEST_F(TreeTool, AMirroredFolderThatCannotBeMadeFailsAlone)
     EXPECT_TRUE(fs::exists(output("Tag 2/klein_c.jpg")));
     EXPECT_EQ(result.err,
               "fotoschlank-batch: 2 Dateien: 0 neu kodiert (0 über der Zielgröße), 2 kopiert, 0 Fehler, 1 Ordner "
-              "nicht bearbeitet\n");
+              "nicht bearbeitet" +
+                  outputsTotalOf(result.out) + "\n");
 }
 
 TEST_F(TreeTool, WithoutTheOptionNoSubfolderIsEntered)

@@ -71,8 +71,8 @@ private slots:
     {
         QCOMPARE(form->windowTitle(), QStringLiteral("Fotoschlank Version 1.2"));
         QCOMPARE(form->pos(), QPoint(952, 175));
-        // Grown below the info button by the run's choices.
-        QCOMPARE(form->size(), QSize(680, 488));
+        // Grown below the info button by the run's choices and the e-mail line.
+        QCOMPARE(form->size(), QSize(680, 542));
         // Arial's widths, as the layout's captions were measured in.
         QCOMPARE(QFontInfo(form->font()).family(), QStringLiteral("Liberation Sans"));
         QCOMPARE(QFontInfo(form->font()).pixelSize(), 13);
@@ -88,17 +88,17 @@ private slots:
         QTest::addColumn<bool>("shown");
         // Label5 and Label3 size themselves to their text: only the place counts.
         QTest::newRow("Panel1") << "Panel1"
-                                << "Form1" << QRect(233, 0, 447, 488) << "" << true;
+                                << "Form1" << QRect(233, 0, 447, 542) << "" << true;
         QTest::newRow("Panel4") << "Panel4"
                                 << "Panel1" << QRect(1, 1, 445, 40) << "" << true;
         QTest::newRow("ShellComboBox1") << "ShellComboBox1"
                                         << "Panel4" << QRect(8, 8, 425, 25) << "" << true;
         QTest::newRow("ShellListView2") << "ShellListView2"
-                                        << "Panel1" << QRect(1, 41, 445, 446) << "" << true;
+                                        << "Panel1" << QRect(1, 41, 445, 500) << "" << true;
         QTest::newRow("ListBox1") << "ListBox1"
                                   << "Form1" << QRect(56, 271, 169, 74) << "" << false;
         QTest::newRow("Panel3") << "Panel3"
-                                << "Form1" << QRect(0, 0, 233, 488) << "" << true;
+                                << "Form1" << QRect(0, 0, 233, 542) << "" << true;
         QTest::newRow("BuSchreibeJPGinListbox")
             << "BuSchreibeJPGinListbox"
             << "Panel3" << QRect(8, 8, 177, 40) << "Erstelle komprimierte JPGs" << true;

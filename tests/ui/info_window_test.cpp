@@ -178,6 +178,24 @@ private slots:
         QCOMPARE(form->textEdit()->document()->blockCount(), 27);
     }
 
+    // Escape hides it, with the focus in the text as after showing; the text
+    // and the other keys stay as they were.
+    void escapeHides()
+    {
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        RichEdit* edit = form->textEdit();
+        QCOMPARE(QApplication::focusWidget(), edit);
+        QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(edit, QStringLiteral("x"));
+        QVERIFY(form->isVisible());
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QVERIFY(!form->isVisible());
+        QVERIFY(edit->toPlainText().endsWith(QStringLiteral("MITTEILEN.x")));
+    }
+
 private:
     std::unique_ptr<TForm2> form;
 };

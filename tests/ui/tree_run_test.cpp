@@ -8,6 +8,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -104,6 +106,34 @@ private slots:
         const QSize needed = QFontMetrics(form->jpegCountLabel()->font()).size(0, longest);
         QVERIFY(needed.width() <= form->jpegCountLabel()->width());
         QVERIFY(needed.height() <= form->jpegCountLabel()->height());
+    }
+
+    // Phone photos in the tree keep their own number, beside the folder's
+    // own split; both lines fit the label.
+    void countLabelKeepsTheSplitOverTheTree()
+    {
+        for (const char* name :
+             {"IMG_1.HEIC", "Tag 1/IMG_2.heic", "Tag 2/Abend/IMG_3.HEIF", "Komprimiert/IMG_4.heic"}) {
+            const QString path = dir->filePath(QString::fromUtf8(name));
+            QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        showFolder();
+        QLabel* label = form->jpegCountLabel();
+        const QString folderOnly = label->text();
+        QCOMPARE(folderOnly.split(QLatin1Char('\n')).join(QLatin1Char(' ')),
+                 QStringLiteral("Anzahl der JPG-Dateien = 1 (+ 1 HEIC)"));
+        QTest::mouseClick(form->subfoldersBox(), Qt::LeftButton);
+        QTRY_VERIFY(label->text().contains(QStringLiteral("Unterordnern")));
+        QCOMPARE(label->text().split(QLatin1Char('\n')).join(QLatin1Char(' ')),
+                 QStringLiteral("Anzahl der JPG-Dateien = 1 (+ 1 HEIC) (mit Unterordnern 4 + 3 HEIC)"));
+        const QSize needed = QFontMetrics(label->font()).size(0, label->text());
+        QVERIFY(needed.width() <= label->width());
+        QVERIFY(needed.height() <= label->height());
+        QVERIFY(QFontInfo(label->font()).pixelSize() >= 8);
+        QTest::mouseClick(form->subfoldersBox(), Qt::LeftButton);
+        QCOMPARE(label->text(), folderOnly);
     }
 
     void stopInATree_data()

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QStringList>
 
 #include "runtime/photo_names.h"
 #include "ui/shell/jpeg_count.h"
@@ -18,6 +19,22 @@ bool fits(const QLabel& label, const QFont& font, const QString& text)
 {
     const QSize needed = QFontMetrics(font).size(0, text);
     return needed.width() + 2 * kSpare <= label.width() && needed.height() <= label.height();
+}
+
+// Half a point or one pixel smaller, down to a size still legible; false
+// when it is there already.
+bool shrink(QFont& font)
+{
+    if (font.pixelSize() > 0) {
+        if (font.pixelSize() <= 8)
+            return false;
+        font.setPixelSize(font.pixelSize() - 1);
+        return true;
+    }
+    if (font.pointSizeF() <= 6)
+        return false;
+    font.setPointSizeF(font.pointSizeF() - 0.5);
+    return true;
 }
 
 }  // namespace
@@ -40,22 +57,37 @@ QString photoCountCaption(int jpegs, int heics)
     return jpegCountCaption(jpegs) + QStringLiteral(" (+ ") + QString::number(heics) + QStringLiteral(" HEIC)");
 }
 
-void showPhotoCount(QLabel& label, int jpegs, int heics)
+void showPhotoCount(QLabel& label, int jpegs, int heics, const QString& treeLine)
 {
     // The font the label had before any smaller one.
     QFont font = label.parentWidget() ? label.parentWidget()->font() : label.font();
     label.setFont(font);
-    const QString line = photoCountCaption(jpegs, heics);
-    if (heics == 0 || fits(label, font, line)) {
+    const QString below = treeLine.isEmpty() ? QString() : QLatin1Char('\n') + treeLine;
+    const QString line = photoCountCaption(jpegs, heics) + below;
+    if ((heics == 0 && treeLine.isEmpty()) || fits(label, font, line)) {
         label.setText(line);
         return;
     }
     QString broken = line;
     broken.replace(QStringLiteral(" (+"), QStringLiteral("\n(+"));
-    while (!fits(label, font, broken) && font.pointSizeF() > 6)
-        font.setPointSizeF(font.pointSizeF() - 0.5);
+    // Without the tree's line the folder's caption breaks before it shrinks;
+    // with it, whichever of the two fits first in a smaller font.
+    QStringList tries = {broken};
+    if (!treeLine.isEmpty() && heics > 0)
+        tries.prepend(line);
+    for (;;) {
+        for (const QString& text : std::as_const(tries)) {
+            if (fits(label, font, text)) {
+                label.setFont(font);
+                label.setText(text);
+                return;
+            }
+        }
+        if (!shrink(font))
+            break;
+    }
     label.setFont(font);
-    label.setText(broken);
+    label.setText(tries.back());
 }
 
 }  // namespace fotoschlank

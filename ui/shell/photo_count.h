@@ -20,6 +20,7 @@ QString photoCountCaption(int jpegs, int heics);
 // Shows photoCountCaption in the label: on one line where it fits, else
 // broken before "(+", and only where two lines do not fit either in a
 // smaller font. Without HEIC files the label shows the JPEG count as always.
-void showPhotoCount(QLabel& label, int jpegs, int heics);
+// A `treeLine` (the whole tree's count) goes on a line of its own below.
+void showPhotoCount(QLabel& label, int jpegs, int heics, const QString& treeLine = {});
 
 }  // namespace fotoschlank

@@ -137,6 +137,16 @@ QString ShellListView::itemPath(int k) const
     return k >= 0 && k < model_->rowCount() ? model_->item(k).path : QString();
 }
 
+qint64 ShellListView::itemSize(int k) const
+{
+    return k >= 0 && k < model_->rowCount() ? model_->item(k).size : 0;
+}
+
+bool ShellListView::itemIsFolder(int k) const
+{
+    return k >= 0 && k < model_->rowCount() && model_->item(k).isFolder;
+}
+
 std::string ShellListView::nativeItemPath(int k) const
 {
     return nativePath(itemPath(k));
@@ -223,6 +233,7 @@ void ShellListView::fill(bool sameFolder)
     selectRows(rows, model_->rowOf(current));
     verticalScrollBar()->setValue(scrolled);
     fitColumns();
+    emit filled();
 }
 
 void ShellListView::fitColumns()

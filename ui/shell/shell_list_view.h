@@ -43,6 +43,10 @@ public:
     // run and the count read these, so names that are not UTF-8 stay exact.
     std::string nativeItemPath(int k) const;
 
+    // An item's size as listed (0 for a folder) and whether it is a folder.
+    qint64 itemSize(int k) const;
+    bool itemIsFolder(int k) const;
+
     // Switches to a folder (path as itemPath gives it: a file-system path, or
     // the display name of a virtual folder); nothing happens when it is shown
     // already. Does not run the count.
@@ -66,6 +70,9 @@ signals:
     // Raised after a double click has done its own action (switch folder or
     // open file): the window binds its JPEG count to it.
     void dblClick();
+    // The view was filled: another folder shown, however it was reached, or
+    // the same folder listed again.
+    void filled();
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;

@@ -671,8 +671,8 @@ TEST(BatchSafety_Limits, ThreadsThatCannotStartLowerTheParallelismOnly)
     const int status = tool.wait();
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0) << tool.err();
-    EXPECT_EQ(tool.err(),
-              "fotoschlank-batch: 80 Dateien: 0 neu kodiert (0 über der Zielgröße), 80 kopiert, 0 Fehler\n");
+    EXPECT_EQ(tool.err(), "fotoschlank-batch: 80 Dateien: 0 neu kodiert (0 über der Zielgröße), 80 kopiert, 0 Fehler" +
+                              outputsTotalOf(out) + "\n");
     EXPECT_EQ(linesOf(out).size(), 80u);
 }
 #endif
