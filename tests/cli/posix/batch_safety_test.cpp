@@ -432,8 +432,8 @@ TEST(BatchSafety_Limits, AFileSizeLimitFailsThatFileAndTheRunGoesOn)
     const int status = tool.wait();
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(out, "foto0.jpg\tFehler\tStream-Schreibfehler\n"
-                   "foto1.jpg\tFehler\tStream-Schreibfehler\n"
+    EXPECT_EQ(out, "foto0.jpg\tFehler\tStream-Schreibfehler. Die Datei ist zu groß\n"
+                   "foto1.jpg\tFehler\tStream-Schreibfehler. Die Datei ist zu groß\n"
                    "klein.jpg\tkopiert\t-\t5770\t227x149\n");
     EXPECT_EQ(namesIn(folder.path() / "Komprimiert"), std::vector<std::string>{"klein_klein.jpg"});
 }
