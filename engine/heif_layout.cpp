@@ -258,8 +258,7 @@ public:
             return false;
         Reader p(pitm->body);
         primary_ = static_cast<std::uint32_t>(p.u(p.u(4) >> 24 == 0 ? 2 : 4));
-        return p.ok() && readInfo(*boxes) && readLocations(*boxes) && readReferences(*boxes) &&
-               readProperties(*boxes);
+        return p.ok() && readInfo(*boxes) && readLocations(*boxes) && readReferences(*boxes) && readProperties(*boxes);
     }
 
     std::optional<HeifDecodeShape> shape()

@@ -13,12 +13,12 @@
 namespace fotoschlank {
 
 struct HeifDecodeShape {
-    std::int64_t canvasPixels = 0;       // the assembled picture (grid, overlay) or the coded picture itself
-    std::int64_t largestCodedPixels = 0; // the largest coded picture of any image decoded
-    int codedImages = 0;                 // coded images decoded (tiles, overlays, alpha)
-    int codedPictures = 0;               // pictures in the largest image's data (one for a still)
-    int bytesPerSample = 1;              // 2 above 8 bits in any of them
-    int planeQuarterBytes = 6;           // a pixel's samples in quarters: 4 grey, 6 4:2:0, 8 4:2:2, 12 4:4:4
+    std::int64_t canvasPixels = 0;        // the assembled picture (grid, overlay) or the coded picture itself
+    std::int64_t largestCodedPixels = 0;  // the largest coded picture of any image decoded
+    int codedImages = 0;                  // coded images decoded (tiles, overlays, alpha)
+    int codedPictures = 0;                // pictures in the largest image's data (one for a still)
+    int bytesPerSample = 1;               // 2 above 8 bits in any of them
+    int planeQuarterBytes = 6;            // a pixel's samples in quarters: 4 grey, 6 4:2:0, 8 4:2:2, 12 4:4:4
 };
 
 // Nothing when the boxes that decide the decode cannot be read soundly (no

@@ -27,8 +27,8 @@ bool looksLikeHeif(std::span<const std::uint8_t> bytes)
     // size, "ftyp", major brand, minor version, compatible brands
     if (bytes.size() < 16 || std::memcmp(bytes.data() + 4, "ftyp", 4) != 0)
         return false;
-    const std::size_t boxSize = std::size_t(bytes[0]) << 24 | std::size_t(bytes[1]) << 16 |
-                                std::size_t(bytes[2]) << 8 | std::size_t(bytes[3]);
+    const std::size_t boxSize =
+        std::size_t(bytes[0]) << 24 | std::size_t(bytes[1]) << 16 | std::size_t(bytes[2]) << 8 | std::size_t(bytes[3]);
     if (boxSize < 16)
         return false;
     const std::size_t end = std::min(boxSize, bytes.size());

@@ -38,8 +38,7 @@ bool isWholeProfile(const std::vector<std::span<const std::uint8_t>>& chunks)
                                  std::size_t(profile[2]) << 8 | std::size_t(profile[3]);
     if (declared != profile.size())
         return false;
-    const cmsHPROFILE opened =
-        cmsOpenProfileFromMem(profile.data(), static_cast<cmsUInt32Number>(profile.size()));
+    const cmsHPROFILE opened = cmsOpenProfileFromMem(profile.data(), static_cast<cmsUInt32Number>(profile.size()));
     if (!opened)
         return false;
     cmsCloseProfile(opened);
