@@ -150,6 +150,31 @@ TEST(HeifLayout, WhatIsDecodedIsReadFromTheParameterSetsNotFromTheDeclaredSize)
         EXPECT_FALSE(heifDecodeShape(std::span(small).first(cut))) << cut;
 }
 
+TEST(HeifLayout, DamagedBoxesAreReadWithinTheFile)
+{
+    // Every byte of the boxes of a single picture and of a grid overwritten
+    // in turn (sizes, counts, offsets, parameter sets): read under the
+    // sanitizers, never outside the bytes; what is read still names a
+    // coded image.
+    for (const char* file : {"small.heic", "tiles-declared-small.heic"}) {
+        SCOPED_TRACE(file);
+        const auto original = readBytes(testdata(std::string("heic/") + file));
+        const std::size_t boxes = std::min<std::size_t>(original.size(), 1200);
+        int read = 0;
+        for (std::size_t at = 0; at < boxes; ++at) {
+            for (std::uint8_t value : {std::uint8_t{0x00}, std::uint8_t{0xFF}, std::uint8_t(original[at] ^ 0x01)}) {
+                auto bytes = original;
+                bytes[at] = value;
+                if (const auto shape = heifDecodeShape(bytes)) {
+                    EXPECT_GE(shape->codedImages, 1) << at;
+                    ++read;
+                }
+            }
+        }
+        EXPECT_GT(read, 0);
+    }
+}
+
 TEST(HeicDecode, DamagedFilesAndOtherDataFailWithAGermanMessage)
 {
     std::vector<std::uint8_t> text(400, 'x');
