@@ -217,6 +217,13 @@ TEST_F(HeicTool, DamagedOrFalseHeicFilesFailAloneAndLeaveNoOutput)
     EXPECT_EQ(entries, 1);
 }
 
+// The sanitizers' shadow memory counts into the peak of their builds.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kPeakOfTheProgram = false;
+#else
+constexpr bool kPeakOfTheProgram = true;
+#endif
+
 // Pictures coded as 10000 x 10000 that declare 100 x 100: three at once
 // are refused from their parameter sets before any pixel is decoded; two
 // such tiles of a 200 x 100 grid, whose decode fits into the budget, stay
@@ -231,13 +238,17 @@ TEST_F(HeicTool, PicturesCodedLargerThanDeclaredStayWithinTheBudget)
     EXPECT_EQ(refused.out, "a.heic\tFehler\tSystemressourcen erschöpft.\n"
                            "b.heic\tFehler\tSystemressourcen erschöpft.\n"
                            "c.heic\tFehler\tSystemressourcen erschöpft.\n");
-    EXPECT_LT(refused.peakMemoryKb, 100 * 1024) << "kB at the peak";
+    if (kPeakOfTheProgram) {
+        EXPECT_LT(refused.peakMemoryKb, 100 * 1024) << "kB at the peak";
+    }
 
     copyIn("heic/tiles-declared-small.heic", "d.heic");
     const ToolRun tiles = runProgram(kTool, {"--jobs", "4", folder.path().string()});
     EXPECT_NE(tiles.out.find("d.heic\tneu kodiert\t"), std::string::npos) << tiles.out;
-    EXPECT_LT(std::int64_t{tiles.peakMemoryKb} * 1024, kDefaultDecodeBudget + (std::int64_t{48} << 20))
-        << "bytes at the peak";
+    if (kPeakOfTheProgram) {
+        EXPECT_LT(std::int64_t{tiles.peakMemoryKb} * 1024, kDefaultDecodeBudget + (std::int64_t{48} << 20))
+            << "bytes at the peak";
+    }
 }
 
 // Phones' 48 MP photos (8064 x 6048, 192 tiles of 512 x 512) convert, alone
@@ -260,10 +271,12 @@ TEST_F(HeicTool, FortyEightMegapixelGridsConvertWithinTheirEstimate)
             EXPECT_EQ(f[4], "1024x768");
         }
         const std::int64_t peak = std::int64_t{r.peakMemoryKb} * 1024;
-        if (std::string(jobs) == "1")
-            EXPECT_LT(peak, estimate + (std::int64_t{16} << 20)) << "bytes at the peak";
-        else
-            EXPECT_LT(peak, kDefaultDecodeBudget + (std::int64_t{48} << 20)) << "bytes at the peak";
+        // One file within its estimate, two within the budget.
+        const std::int64_t allowed = std::string(jobs) == "1" ? estimate + (std::int64_t{16} << 20)
+                                                              : kDefaultDecodeBudget + (std::int64_t{48} << 20);
+        if (kPeakOfTheProgram) {
+            EXPECT_LT(peak, allowed) << "bytes at the peak";
+        }
         fs::remove_all(folder.path() / "Komprimiert");
         if (!fs::exists(folder.path() / "b.heic"))
             copyIn("heic/grid-48mp.heic", "b.heic");
