@@ -43,6 +43,11 @@ void guarded(FileOutcome& outcome, Step step)
     try {
         step();
         return;
+    } catch (const EWriteError& e) {
+        // The report says why, as it does for a folder; the window keeps the bare message.
+        outcome.error = e.what();
+        if (e.systemError() != 0)
+            outcome.error += ". " + systemErrorText(e.systemError());
     } catch (const std::exception& e) {
         outcome.error = userMessageOf(e);
     } catch (...) {

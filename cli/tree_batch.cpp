@@ -1,8 +1,11 @@
 #include "cli/tree_batch.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
+#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -21,11 +24,24 @@
 namespace fotoschlank::cli {
 namespace {
 
-// One line of the report: a file with the output folder it goes to, or a
-// folder that failed as a whole (no output folder, the reason instead).
+// The mirrored output folder of one tree folder with photos: made and
+// opened when the run reaches its first photo, closed once its last output
+// is in place, so that the files open do not grow with the tree.
+struct MirroredSlot {
+    const TreeFolder* source = nullptr;
+    std::string shown;           // the folder's path relative to the chosen one
+    std::size_t photosLeft = 0;  // not yet delivered
+    bool tried = false;          // made and opened, or failed
+    bool failureReported = false;
+    std::optional<OutputFolder> folder;
+    std::string failure;
+};
+
+// One line of the report: a file with the folder it goes to (none: the top
+// output folder), or a folder that could not be listed.
 struct TreeItem {
     const TreeFolder* source = nullptr;
-    const OutputFolder* output = nullptr;
+    MirroredSlot* slot = nullptr;
     std::string name;   // the file's name in its folder
     std::string shown;  // its path relative to the chosen folder, or the failed folder's
     std::string failure;
@@ -37,16 +53,63 @@ std::string slashed(std::string relative)
     return relative;
 }
 
+// The mirrored folders open at once, at most `most`; the file whose turn
+// it is to be delivered may always open its own, so the run never waits on
+// itself.
+class OpenSlots {
+public:
+    OpenSlots(const std::string& targetFolder, std::size_t most) : targetFolder_(targetFolder), most_(most) {}
+
+    // The output folder of item `index` in `slot`, or null when it cannot be made.
+    const OutputFolder* enter(MirroredSlot& slot, std::size_t index)
+    {
+        std::unique_lock lock(mutex_);
+        if (!slot.tried) {
+            changed_.wait(lock, [&] { return slot.tried || open_ < most_ || index == nextDelivered_; });
+            if (!slot.tried) {
+                MirroredFolder opened = openMirroredFolder(targetFolder_, slot.source->relative, slot.source->path);
+                slot.tried = true;
+                slot.failure = opened.failure;
+                slot.folder = std::move(opened.folder);
+                if (slot.folder)
+                    ++open_;
+            }
+        }
+        return slot.folder ? &*slot.folder : nullptr;
+    }
+
+    // After item `index` was delivered: its folder is closed after its last photo.
+    void delivered(MirroredSlot* slot, std::size_t index)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            nextDelivered_ = index + 1;
+            if (slot && --slot->photosLeft == 0 && slot->folder) {
+                slot->folder.reset();
+                --open_;
+            }
+        }
+        changed_.notify_all();
+    }
+
+private:
+    const std::string& targetFolder_;
+    const std::size_t most_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::size_t open_ = 0;
+    std::size_t nextDelivered_ = 0;
+};
+
 }  // namespace
 
 ExitCode runTreeBatch(const Options& options, const std::vector<TreeFolder>& tree, const std::string& targetFolder,
                       const OutputFolder* topOutput)
 {
-    // Sized once: the items point into both.
-    std::vector<std::optional<OutputFolder>> mirrored(tree.size());
+    // Sized once: the items point into it.
+    std::deque<MirroredSlot> slots;
     std::vector<TreeItem> items;
-    for (std::size_t i = 0; i < tree.size(); ++i) {
-        const TreeFolder& source = tree[i];
+    for (const TreeFolder& source : tree) {
         // Relative paths in the report with "/" on every system.
         const std::string shown = source.relative.empty() ? "." : slashed(source.relative);
         if (source.error != 0) {
@@ -66,37 +129,37 @@ ExitCode runTreeBatch(const Options& options, const std::vector<TreeFolder>& tre
         // A folder without photos gets no output folder.
         if (jpegs.empty())
             continue;
-        const OutputFolder* output = topOutput;
+        MirroredSlot* slot = nullptr;
         if (!source.relative.empty()) {
-            MirroredFolder opened = openMirroredFolder(targetFolder, source.relative, source.path);
-            if (!opened.folder) {
-                items.push_back({&source, nullptr, {}, shown, opened.failure});
-                continue;
-            }
-            mirrored[i] = std::move(opened.folder);
-            output = &*mirrored[i];
+            slot = &slots.emplace_back();
+            slot->source = &source;
+            slot->shown = shown;
+            slot->photosLeft = jpegs.size();
         }
         for (const std::string* name : jpegs)
-            items.push_back({&source, output, *name, slashed(relativePathOf(source.relative, *name)), {}});
+            items.push_back({&source, slot, *name, slashed(relativePathOf(source.relative, *name)), {}});
     }
 
     // Its outputs are put in place by the workers themselves; under a low
-    // limit of open files fewer of them, counted with every output folder
-    // open.
+    // limit of open files fewer of them, counted with a mirrored folder open
+    // for each file at work and one more.
     std::vector<std::string> sources;
     for (const TreeItem& item : items) {
-        if (item.output)
+        if (item.failure.empty())
             sources.push_back(sourcePathOf(item.source->path, item.name));
     }
     const auto wantedWorkers = static_cast<unsigned>(std::min<std::size_t>({options.jobs, kMostWorkers, items.size()}));
-    const OpenFileShare share = shareOpenFilesOfRun(sources, wantedWorkers, 0);
+    const OpenFileShare share =
+        shareOpenFilesOfRun(sources, wantedWorkers, slots.empty() ? 0 : std::size_t{wantedWorkers} + 1);
     if (!sources.empty() && share.workers == 0) {
         platform::writeText(stderr, "fotoschlank-batch: " + tooFewOpenFiles(share) + '\n');
         return ExitFailed;
     }
+    OpenSlots open(targetFolder, std::max<std::size_t>(share.waitingOutputs, 1));
 
     const Settings settings{options.pixelLimit, std::int64_t{options.sizeTargetKb} * 1000, options.metadata};
     std::vector<FileOutcome> outcomes(items.size());
+    std::vector<const OutputFolder*> outputs(items.size(), nullptr);
     RunTally tally;
     std::size_t failedFolders = 0;
     ProgressDisplay progress(platform::isTerminal(stderr), items.size());
@@ -105,24 +168,39 @@ ExitCode runTreeBatch(const Options& options, const std::vector<TreeFolder>& tre
     JobCallbacks callbacks;
     callbacks.work = [&](std::size_t i) {
         const TreeItem& item = items[i];
-        if (item.output)
+        if (!item.failure.empty())
+            return;
+        outputs[i] = item.slot ? open.enter(*item.slot, i) : topOutput;
+        if (outputs[i])
             outcomes[i] =
-                startOne(sourcePathOf(item.source->path, item.name), *item.output, outputNameOf(item.name), settings);
-        else
-            outcomes[i].error = item.failure;
+                startOne(sourcePathOf(item.source->path, item.name), *outputs[i], outputNameOf(item.name), settings);
     };
     bool reportCut = false;
     callbacks.deliver = [&](std::size_t i) {
         const TreeItem& item = items[i];
-        if (item.output) {
-            finishOne(outcomes[i], *item.output, outputNameOf(item.name));
-            tally.add(outcomes[i]);
-        } else {
+        std::string line;
+        if (!item.failure.empty()) {
+            // A folder that could not be listed: one line in its place.
             ++failedFolders;
+            outcomes[i].error = item.failure;
+            line = formatLine(item.shown, outcomes[i]);
+        } else if (!outputs[i]) {
+            // A folder whose output folder could not be made: one line, at its first photo.
+            if (!item.slot->failureReported) {
+                item.slot->failureReported = true;
+                ++failedFolders;
+                outcomes[i].error = item.slot->failure;
+                line = formatLine(item.slot->shown, outcomes[i]);
+            }
+        } else {
+            finishOne(outcomes[i], *outputs[i], outputNameOf(item.name));
+            tally.add(outcomes[i]);
+            line = formatLine(item.shown, outcomes[i]);
         }
-        if (reportCut)
+        open.delivered(item.slot, i);
+        if (reportCut || line.empty())
             return;
-        progress.print(stdout, formatLine(item.shown, outcomes[i]));
+        progress.print(stdout, line);
         reportCut = std::ferror(stdout) != 0;
     };
     callbacks.progress = [&](std::size_t finished) { progress.show(finished); };

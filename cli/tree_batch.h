@@ -16,7 +16,10 @@ namespace fotoschlank::cli {
 // `topOutput` at `targetFolder` the caller has opened and checked;
 // null when the tree holds no photo, and then nothing is made. Each
 // mirrored output folder is made level by level without following a link,
-// checked against its own source folder and cleared of stray temporaries.
+// checked against its own source folder and cleared of stray temporaries,
+// when the run reaches its first photo, and closed once its last output is
+// in place: the files open at once do not grow with the tree, and a folder
+// without photos gets none.
 // A subfolder that cannot be listed, or whose output folder cannot be made
 // or used, fails alone with its "Fehler" line; the run goes on. Report lines
 // name each file by its path relative to the chosen folder.

@@ -26,9 +26,9 @@ std::string joined(const OutputFolder& folder, const std::string& name)
     throw EFCreateError("Datei \"" + target + "\" kann nicht erstellt werden. " + systemErrorText(error));
 }
 
-[[noreturn]] void writeFailed()
+[[noreturn]] void writeFailed(int error)
 {
-    throw EWriteError("Stream-Schreibfehler");
+    throw EWriteError("Stream-Schreibfehler", error);
 }
 
 // Syncs the file, renames it over its target and syncs the folder; the
@@ -39,7 +39,7 @@ void commitFile(platform::TemporaryFile& file, const std::string& target)
     if (failure.step == platform::TemporaryFile::Failure::Step::Create)
         cannotCreate(target, failure.error);
     if (failure)
-        writeFailed();
+        writeFailed(failure.error);
 }
 
 // The temporary file in the output folder, its failures as the engine's
@@ -58,8 +58,8 @@ public:
 
     void write(const std::uint8_t* data, std::size_t size)
     {
-        if (!file_->write(data, size))
-            writeFailed();
+        if (const auto written = file_->write(data, size); !written)
+            writeFailed(written.error());
     }
 
     // Where the file system refuses the time, the file keeps the time of writing.

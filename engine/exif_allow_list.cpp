@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <utility>
 
 namespace fotoschlank {
 
@@ -125,12 +126,24 @@ bool allowed(const TiffEntry& e, std::span<const AllowedTag> table)
            e.count >= row->minCount && e.count <= row->maxCount;
 }
 
+// A text ends at its first NUL: viewers show nothing after it, so whatever
+// follows could leave unseen. A text without one gets it.
+TiffEntry cutAtNul(TiffEntry e)
+{
+    if (e.type != kAscii)
+        return e;
+    e.value.erase(std::find(e.value.begin(), e.value.end(), std::uint8_t{0}), e.value.end());
+    e.value.push_back(0);
+    e.count = static_cast<std::uint32_t>(e.value.size());
+    return e;
+}
+
 TiffDirectory onlyAllowed(const TiffDirectory& directory, std::span<const AllowedTag> table)
 {
     TiffDirectory kept;
     for (const TiffEntry& e : directory)
-        if (allowed(e, table))
-            kept.push_back(e);
+        if (TiffEntry cut = cutAtNul(e); allowed(cut, table))
+            kept.push_back(std::move(cut));
     return kept;
 }
 

@@ -3,7 +3,9 @@
 // count. Anything else (pointers to other directories, entries of type IFD,
 // unknown tags, blocks of other metadata formats, maker notes, free text
 // that may name a place, values of an unexpected type or size) is left out:
-// Exif can hide a directory anywhere, so only what is known passes.
+// Exif can hide a directory anywhere, so only what is known passes. A text
+// passes only up to its first NUL (with that NUL), judged by its cut length,
+// so nothing rides behind what a viewer shows.
 #pragma once
 
 #include "engine/exif_tiff.h"

@@ -1,6 +1,8 @@
 #include "engine/heic_decode.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 #include <optional>
@@ -9,6 +11,7 @@
 #include <libheif/heif.h>
 
 #include "engine/colour_conversion.h"
+#include "engine/heif_layout.h"
 #include "engine/nclx_profile.h"
 #include "runtime/errors.h"
 
@@ -69,6 +72,9 @@ void check(const heif_error& error)
         throw outOfResources();
     throw EHEIC(error.code, error.subcode, germanText(error));
 }
+
+// libheif's default limit of a picture's side.
+constexpr std::int64_t kLibheifSideLimit = 32768;
 
 // Only libde265: the Windows build carries no other decoder, and the two
 // systems decode the same files.
@@ -161,6 +167,21 @@ std::vector<std::uint8_t> tiffOfHeifExif(std::span<const std::uint8_t> block)
     return {tiff.begin(), tiff.end()};
 }
 
+std::int64_t heicDecodeCost(const HeifDecodeShape& shape)
+{
+    // Planes scale with the bytes a sample takes and with the chroma kept.
+    const auto scaled = [&](std::int64_t pixels, std::int64_t bytesPerPixel) {
+        const std::int64_t most = std::numeric_limits<std::int64_t>::max() / 64;
+        const std::int64_t factor = bytesPerPixel * shape.bytesPerSample * shape.planeQuarterBytes;
+        return pixels > most / factor ? most : pixels * factor / 6;
+    };
+    const std::int64_t decoders = std::min(shape.codedImages, kHeifDecodeThreads);
+    const std::int64_t coded =
+        std::min<std::int64_t>(std::int64_t{1} << 40, shape.largestCodedPixels * std::max(1, shape.codedPictures) *
+                                                          std::max<std::int64_t>(decoders, 1));
+    return scaled(coded, kHevcDecoderBytesPerPixel) + scaled(shape.canvasPixels, kHeicPictureBytesPerPixel);
+}
+
 DecodedJpeg decodeHeic(const std::uint8_t* data, std::size_t size, DecodeBudget& budget)
 {
     useLibheif();
@@ -168,12 +189,18 @@ DecodedJpeg decodeHeic(const std::uint8_t* data, std::size_t size, DecodeBudget&
         const std::unique_ptr<heif_context, ContextDeleter> context(heif_context_alloc());
         if (!context)
             throw outOfResources();
+        // libheif's own limit of a side, never above its default.
+        heif_context_set_maximum_image_size_limit(
+            context.get(), static_cast<int>(std::clamp<std::int64_t>(budget.total() / kHeicPictureBytesPerPixel, 1,
+                                                                     kLibheifSideLimit)));
+        heif_context_set_max_decoding_threads(context.get(), kHeifDecodeThreads);
         check(heif_context_read_from_memory_without_copy(context.get(), data, size, nullptr));
         heif_image_handle* rawHandle = nullptr;
         check(heif_context_get_primary_image_handle(context.get(), &rawHandle));
         const std::unique_ptr<heif_image_handle, HandleDeleter> handle(rawHandle);
 
-        // The declared size, after the transformations, judged before anything is decoded.
+        // The declared size, after the transformations, and what will really
+        // be decoded, judged before anything is.
         const std::int64_t width = heif_image_handle_get_width(handle.get());
         const std::int64_t height = heif_image_handle_get_height(handle.get());
         if (width < 1 || height < 1)
@@ -181,7 +208,13 @@ DecodedJpeg decodeHeic(const std::uint8_t* data, std::size_t size, DecodeBudget&
         if (width * height > kMaxFramePixels)
             throw outOfResources();
         checkBitmapSize(width, height, 3);
-        const std::int64_t cost = width * height * kHeicBytesPerPixel;
+        std::optional<HeifDecodeShape> shape = heifDecodeShape({data, size});
+        if (!shape)
+            throw EHEIC(heif_error_Invalid_input, 0, "Die Größe der Bilddaten lässt sich nicht bestimmen");
+        if (shape->largestCodedPixels > kMaxFramePixels || shape->canvasPixels > kMaxFramePixels)
+            throw outOfResources();
+        shape->canvasPixels = std::max(shape->canvasPixels, width * height);
+        const std::int64_t cost = heicDecodeCost(*shape);
         if (cost > budget.total())
             throw outOfResources();
         const DecodeBudget::Reservation reservation = budget.reserve(cost);

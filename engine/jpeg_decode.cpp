@@ -16,6 +16,7 @@
 #include "engine/decode_budget.h"
 #include "engine/downscale.h"
 #include "engine/exif_orientation.h"
+#include "engine/heif_signature.h"
 #include "engine/jpeg_error_manager.h"
 #include "runtime/errors.h"
 
@@ -334,6 +335,7 @@ FrameShape readFrameShape(const std::uint8_t* data, std::size_t size)
 
 DecodedJpeg decodeJpeg(const std::uint8_t* data, std::size_t size, const ReductionPlan& plan, DecodeBudget& budget)
 {
+    refuseHeifAsJpeg({data, size});
     Decoder d{};
     DecoderGuard guard = startDecoder(d, data, size);
 

@@ -2,7 +2,10 @@
 
 #include <cstring>
 #include <optional>
+#include <vector>
 
+#include "engine/heif_signature.h"
+#include "engine/icc_chunks.h"
 #include "runtime/errors.h"
 
 namespace fotoschlank {
@@ -149,15 +152,15 @@ bool tablesFill(std::uint8_t marker, std::span<const std::uint8_t> data)
 
 // Whether a segment other than JFIF, Exif and Adobe's is passed on: only
 // what the picture needs, each of the length its contents give it, and the
-// ICC profile. Anything else, or longer than it needs, could carry bytes
-// of its own.
-bool keeps(const Segment& s, std::span<const std::uint8_t> data, std::span<const std::uint8_t> bytes)
+// chunks of a whole colour profile. Anything else, or longer than it needs,
+// could carry bytes of its own.
+bool keeps(const Segment& s, std::span<const std::uint8_t> data, std::span<const std::uint8_t> bytes, bool wholeProfile)
 {
     const std::uint8_t m = s.marker;
     if (m == kEoi)
         return true;
     if (m == kApp2)
-        return startsWith(data, "ICC_PROFILE\0", 12);
+        return wholeProfile && isIccChunk(data);
     if (isFrameHeader(m))
         return data.size() >= 6 && data.size() == 6 + 3 * std::size_t(data[5]);
     if (m == kDqt || m == kDht)
@@ -179,17 +182,22 @@ bool keeps(const Segment& s, std::span<const std::uint8_t> data, std::span<const
 
 std::vector<std::uint8_t> withReplacedMetadata(std::span<const std::uint8_t> jpeg, const ExifMaker& makeExif)
 {
-    if (jpeg.size() < 2 || jpeg[0] != 0xFF || jpeg[1] != kSoi)
+    if (jpeg.size() < 2 || jpeg[0] != 0xFF || jpeg[1] != kSoi) {
+        refuseHeifAsJpeg(jpeg);
         throw EJPEG(kNotAJpeg);
+    }
 
     std::span<const std::uint8_t> sourceExif;
     std::span<const std::uint8_t> jfif;
+    std::vector<std::span<const std::uint8_t>> profileChunks;
     PictureSize frame;
     bool haveFrame = false;
     SegmentWalker first(jpeg);
     while (const auto s = first.next()) {
         const auto data = first.dataOf(*s);
-        if (s->marker == kApp1 && sourceExif.empty() && isExif(data))
+        if (s->marker == kApp2 && isIccChunk(data))
+            profileChunks.push_back(data);
+        else if (s->marker == kApp1 && sourceExif.empty() && isExif(data))
             sourceExif = data.subspan(6);
         else if (s->marker == kApp0 && jfif.empty() && startsWith(data, "JFIF\0", 5) && data.size() >= 14)
             jfif = data.first(12);
@@ -210,6 +218,7 @@ std::vector<std::uint8_t> withReplacedMetadata(std::span<const std::uint8_t> jpe
     if (!exif.empty())
         appendSegment(out, kApp1, exif);
 
+    const bool wholeProfile = isWholeProfile(profileChunks);
     SegmentWalker walker(jpeg);
     while (const auto s = walker.next()) {
         const auto data = walker.dataOf(*s);
@@ -218,7 +227,7 @@ std::vector<std::uint8_t> withReplacedMetadata(std::span<const std::uint8_t> jpe
             appendSegment(out, kApp14, data.first(kAdobeBytes));
             continue;
         }
-        if (!keeps(*s, data, bytes))
+        if (!keeps(*s, data, bytes, wholeProfile))
             continue;
         out.insert(out.end(), bytes.begin(), bytes.end());
         if (s->marker == kEoi)

@@ -1,7 +1,8 @@
 // A JPEG file copied with its metadata replaced: the markers that make the
 // picture (frame, tables, restart interval, scans with their entropy-coded
 // data, a DNL) byte for byte, each only when it has the length its contents
-// give it; the JFIF header without its thumbnail, the ICC profile, Adobe's
+// give it; the JFIF header without its thumbnail, the ICC profile when its
+// chunks hold one whole profile that lcms2 opens (engine/icc_chunks.h), Adobe's
 // colour transform marker cut to its standard length, and the given Exif in
 // place of the source's. Everything else (other APPn segments such as XMP,
 // IPTC, multi-picture indexes and maker blocks, comments, markers this

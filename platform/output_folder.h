@@ -77,8 +77,8 @@ public:
     // (platform/file_permissions.h says how each system does it).
     Result<void> create(const FilePermissions& ofSource);
 
-    // False when writing stopped short (disk full, file size limit).
-    bool write(const std::uint8_t* data, std::size_t size);
+    // The system error when writing stopped short (disk full, file size limit).
+    Result<void> write(const std::uint8_t* data, std::size_t size);
 
     // Gives the file a modification time (platform/file_time.h).
     Result<void> setModified(const FileTime& time) { return setModificationTime(handle_, time); }

@@ -43,10 +43,15 @@ public:
     using Error::Error;
 };
 
-// "Stream-Schreibfehler"
+// "Stream-Schreibfehler", with the system's error where it gave one (0 for
+// none), for the tool's report.
 class EWriteError : public Error {
 public:
-    using Error::Error;
+    explicit EWriteError(const std::string& message, int systemError = 0) : Error(message), systemError_(systemError) {}
+    int systemError() const noexcept { return systemError_; }
+
+private:
+    int systemError_;
 };
 
 // "Expandieren des Speicher-Stream wegen Speichermangel nicht möglich"
@@ -78,6 +83,9 @@ public:
 class EJPEG : public Error {
 public:
     explicit EJPEG(int code) : Error("JPEG-Fehler #" + std::to_string(code)), code_(code) {}
+    // With a text that says more than libjpeg's number.
+    EJPEG(int code, const std::string& text) : Error("JPEG-Fehler #" + std::to_string(code) + ": " + text), code_(code)
+    {}
     int code() const noexcept { return code_; }
 
 private:

@@ -222,18 +222,20 @@ Result<void> TemporaryFile::create(const FilePermissions& ofSource)
     return SystemError{EEXIST};
 }
 
-bool TemporaryFile::write(const std::uint8_t* data, std::size_t size)
+Result<void> TemporaryFile::write(const std::uint8_t* data, std::size_t size)
 {
     while (size > 0) {
         const ssize_t n = ::write(static_cast<int>(handle_.get()), data, size);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            return false;
+        if (n < 0)
+            return SystemError{errno};
+        if (n == 0)
+            return SystemError{ENOSPC};  // nothing written and no reason given: the disk took no more
         data += n;
         size -= std::size_t(n);
     }
-    return true;
+    return {};
 }
 
 TemporaryFile::Failure TemporaryFile::commit()

@@ -161,17 +161,19 @@ Result<void> TemporaryFile::create(const FilePermissions&)
     return SystemError{ERROR_FILE_EXISTS};
 }
 
-bool TemporaryFile::write(const std::uint8_t* data, std::size_t size)
+Result<void> TemporaryFile::write(const std::uint8_t* data, std::size_t size)
 {
     while (size > 0) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, std::size_t{1} << 30));
         DWORD written = 0;
-        if (!::WriteFile(handleOf(handle_), data, chunk, &written, nullptr) || written == 0)
-            return false;
+        if (!::WriteFile(handleOf(handle_), data, chunk, &written, nullptr))
+            return SystemError{lastError()};
+        if (written == 0)
+            return SystemError{ERROR_DISK_FULL};  // nothing written and no reason given
         data += written;
         size -= written;
     }
-    return true;
+    return {};
 }
 
 TemporaryFile::Failure TemporaryFile::commit()

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -286,6 +287,44 @@ TEST(ExifFilter_AllowList, OnlyKnownPlainTagsOfTheirStandardTypeAndCountPass)
             EXPECT_EQ(has(d.ifd0, c.tag), c.passes && (mode == MetadataMode::WithoutLocation || datePasses));
             EXPECT_TRUE(std::all_of(d.ifd0.begin(), d.ifd0.end(), [](const TiffEntry& e) { return e.type != 13; }));
         }
+    }
+}
+
+TEST(ExifFilter_AllowList, TextsEndAtTheirFirstNul)
+{
+    using namespace std::string_literals;
+    const struct {
+        const char* what;
+        std::uint16_t tag;
+        std::string value;  // the source's bytes, count = their number
+        std::string kept;   // with its NUL; empty for left out
+    } cases[] = {
+        {"a Make with an address after its NUL", 0x010F, "ProbeCam\0Hauptstr. 1 52.5163 13.3777\0"s, "ProbeCam\0"s},
+        {"a Copyright with text after a second NUL", 0x8298, "Ich\0\0ORT-Atlantis"s, "Ich\0"s},
+        {"a Make without its NUL", 0x010F, "ProbeCam"s, "ProbeCam\0"s},
+        {"a plain Make", 0x010F, "ProbeCam\0"s, "ProbeCam\0"s},
+        {"a DateTime without its NUL", 0x0132, "2024:05:17 10:20:30"s, "2024:05:17 10:20:30\0"s},
+        {"a DateTime cut short by a NUL", 0x0132, "2024:05:17\0ORT-Atlantis"s, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::uint32_t valuesAt = 8 + 2 + 12 + 4;
+        const auto count = static_cast<std::uint32_t>(c.value.size());
+        auto tiff = HandMade().u16(1).entry(c.tag, 2, count, valuesAt).u32(0).bytes();
+        tiff.insert(tiff.end(), c.value.begin(), c.value.end());
+        const ExifForOutput out = exifForOutput(tiff, MetadataMode::WithoutLocation, kCopy);
+        const ExifDirectories d = readBack(out);
+        const TiffEntry* e = findEntry(d.ifd0, c.tag);
+        if (c.kept.empty()) {
+            EXPECT_EQ(e, nullptr);
+        } else {
+            ASSERT_NE(e, nullptr);
+            EXPECT_EQ(std::string(e->value.begin(), e->value.end()), c.kept);
+            EXPECT_EQ(e->count, c.kept.size());
+        }
+        const std::string bytes(out.segment.begin(), out.segment.end());
+        EXPECT_EQ(bytes.find("ORT-Atlantis"), std::string::npos);
+        EXPECT_EQ(bytes.find("Hauptstr"), std::string::npos);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/colour_conversion.h"
+#include "engine/heif_layout.h"
 #include "engine/nclx_profile.h"
 #include "engine/orientation.h"
 #include "runtime/errors.h"
@@ -90,15 +91,88 @@ TEST(HeicDecode, TheExifOrientationIsNotAppliedAndTheTiffIsHandedOn)
     EXPECT_TRUE(order == "II" || order == "MM") << order;
 }
 
-TEST(HeicDecode, TheDeclaredSizeIsReservedFromTheBudgetBeforeDecoding)
+std::int64_t costOf(const std::string& name)
 {
-    // 320 x 240 at kHeicBytesPerPixel is 1.8 MB.
-    DecodeBudget small(1'000'000);
+    const auto shape = heifDecodeShape(readBytes(testdata("heic/" + name)));
+    EXPECT_TRUE(shape) << name;
+    return shape ? heicDecodeCost(*shape) : 0;
+}
+
+TEST(HeicDecode, TheCodedSizeIsReservedFromTheBudgetBeforeDecoding)
+{
+    // 320 x 240 coded as declared: about 1.2 MB.
+    const std::int64_t cost = costOf("small.heic");
+    DecodeBudget small(cost - 1);
     EXPECT_EQ(messageOf<EOutOfResources>([&] { decodeFixture("small.heic", small); }), "Systemressourcen erschöpft.");
     EXPECT_EQ(small.reserved(), 0);
-    DecodeBudget enough(std::int64_t{320} * 240 * kHeicBytesPerPixel);
+    DecodeBudget enough(cost);
     EXPECT_EQ(decodeFixture("small.heic", enough).picture.width(), 320);
     EXPECT_EQ(enough.reserved(), 0);
+
+    // Pictures of 10000 x 10000 pixels that declare 100 x 100, alone and as
+    // the two tiles of a 200 x 100 grid: a budget far above the declared
+    // size refuses them before decoding (decoded, they took 770 MB).
+    for (const char* file : {"declared-small.heic", "tiles-declared-small.heic"}) {
+        SCOPED_TRACE(file);
+        DecodeBudget budget(64 << 20);
+        EXPECT_EQ(messageOf<EOutOfResources>([&] { decodeFixture(file, budget); }), "Systemressourcen erschöpft.");
+        EXPECT_GT(costOf(file), std::int64_t{10000} * 10000 * kHevcDecoderBytesPerPixel);
+    }
+}
+
+TEST(HeifLayout, WhatIsDecodedIsReadFromTheParameterSetsNotFromTheDeclaredSize)
+{
+    const struct {
+        const char* file;
+        std::int64_t canvas, coded;
+        int images, bytesPerSample;
+    } cases[] = {
+        {"small.heic", 320 * 240, 320 * 240, 1, 1},
+        {"ten-bit.heic", 320 * 240, 320 * 240, 1, 2},
+        {"grid-12mp.heic", 4032 * 3024, 512 * 520, 48, 1},  // tiles coded 8 rows taller than shown
+        {"grid-48mp.heic", 8064 * 6048, 512 * 512, 192, 1},
+        {"declared-small.heic", 10000 * 10000, 10000 * 10000, 1, 1},
+        {"tiles-declared-small.heic", 200 * 100, 10000 * 10000, 2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto shape = heifDecodeShape(readBytes(testdata(std::string("heic/") + c.file)));
+        ASSERT_TRUE(shape);
+        EXPECT_EQ(shape->canvasPixels, c.canvas);
+        EXPECT_EQ(shape->largestCodedPixels, c.coded);
+        EXPECT_EQ(shape->codedImages, c.images);
+        EXPECT_EQ(shape->codedPictures, 1);
+        EXPECT_EQ(shape->bytesPerSample, c.bytesPerSample);
+    }
+    // Boxes that cannot be read give nothing, and nothing is read outside.
+    const auto small = readBytes(testdata("heic/small.heic"));
+    for (std::size_t cut : {std::size_t{0}, std::size_t{40}, small.size() / 3, small.size() - 100})
+        EXPECT_FALSE(heifDecodeShape(std::span(small).first(cut))) << cut;
+}
+
+TEST(HeifLayout, DamagedBoxesAreReadWithinTheFile)
+{
+    // Every byte of the boxes of a single picture and of a grid overwritten
+    // in turn (sizes, counts, offsets, parameter sets): read under the
+    // sanitizers, never outside the bytes; what is read still names a
+    // coded image.
+    for (const char* file : {"small.heic", "tiles-declared-small.heic"}) {
+        SCOPED_TRACE(file);
+        const auto original = readBytes(testdata(std::string("heic/") + file));
+        const std::size_t boxes = std::min<std::size_t>(original.size(), 1200);
+        int read = 0;
+        for (std::size_t at = 0; at < boxes; ++at) {
+            for (std::uint8_t value : {std::uint8_t{0x00}, std::uint8_t{0xFF}, std::uint8_t(original[at] ^ 0x01)}) {
+                auto bytes = original;
+                bytes[at] = value;
+                if (const auto shape = heifDecodeShape(bytes)) {
+                    EXPECT_GE(shape->codedImages, 1) << at;
+                    ++read;
+                }
+            }
+        }
+        EXPECT_GT(read, 0);
+    }
 }
 
 TEST(HeicDecode, DamagedFilesAndOtherDataFailWithAGermanMessage)

@@ -190,6 +190,68 @@ TEST(JpegMarkers_Replace, OnlyThePicturesOwnSegmentsOfTheirStandardLengthPass)
     }
 }
 
+// APP2 segments of "ICC_PROFILE\0", chunk `number` of `count`, with `bytes`.
+std::vector<std::uint8_t> profileChunk(int number, int count, std::span<const std::uint8_t> bytes)
+{
+    const std::string data =
+        std::string("ICC_PROFILE\0", 12) + char(number) + char(count) + std::string(bytes.begin(), bytes.end());
+    const std::size_t length = data.size() + 2;
+    const std::string segment = std::string("\xFF\xE2") + char(length >> 8) + char(length & 0xFF) + data;
+    return {segment.begin(), segment.end()};
+}
+
+TEST(JpegMarkers_Replace, AProfileIsKeptOnlyWholeInOrderAndReadable)
+{
+    const auto none = [](std::span<const std::uint8_t>, PictureSize) { return std::vector<std::uint8_t>{}; };
+    const auto original = test::readBytes(test::testdata("metadata/leica-ii.jpg"));  // no profile
+    const auto p3 = test::readBytes(test::testdata("colour/display-p3.icc"));
+    const std::span<const std::uint8_t> whole(p3);
+    const std::size_t half = p3.size() / 2;
+    auto withText = p3;
+    const std::string place = "ORT-Atlantis 52.5163 13.3777";
+    withText.insert(withText.end(), place.begin(), place.end());
+    auto noSignature = p3;
+    std::memcpy(noSignature.data() + 36, "xxxx", 4);  // "acsp"
+    const std::vector<std::uint8_t> text(place.begin(), place.end());
+    const auto join = [](std::vector<std::vector<std::uint8_t>> parts) {
+        std::vector<std::uint8_t> all;
+        for (const auto& p : parts)
+            all.insert(all.end(), p.begin(), p.end());
+        return all;
+    };
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> segments;
+        bool kept;
+    } cases[] = {
+        {"a whole profile in one chunk", profileChunk(1, 1, whole), true},
+        {"a whole profile in two chunks",
+         join({profileChunk(1, 2, whole.first(half)), profileChunk(2, 2, whole.subspan(half))}), true},
+        {"two chunks out of order",
+         join({profileChunk(2, 2, whole.subspan(half)), profileChunk(1, 2, whole.first(half))}), false},
+        {"the first of two chunks only", profileChunk(1, 2, whole.first(half)), false},
+        {"chunks numbered from 0",
+         join({profileChunk(0, 2, whole.first(half)), profileChunk(1, 2, whole.subspan(half))}), false},
+        {"a profile with text after its declared end", profileChunk(1, 1, withText), false},
+        {"a whole profile and a further chunk of text", join({profileChunk(1, 1, whole), profileChunk(2, 2, text)}),
+         false},
+        {"text under the profile's name", profileChunk(1, 1, text), false},
+        {"a profile lcms2 does not open", profileChunk(1, 1, noSignature), false},
+        {"an empty chunk", profileChunk(1, 1, {}), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto source = original;
+        source.insert(source.begin() + 2, c.segments.begin(), c.segments.end());
+        const auto out = withReplacedMetadata(source, none);
+        const bool found = std::search(out.begin(), out.end(), c.segments.begin(), c.segments.end()) != out.end();
+        EXPECT_EQ(found, c.kept);
+        if (!c.kept) {
+            EXPECT_TRUE(test::sameBytes(out, withReplacedMetadata(original, none)));
+        }
+    }
+}
+
 TEST(JpegMarkers_Replace, AdobesMarkerIsCutToItsStandardLength)
 {
     const auto none = [](std::span<const std::uint8_t>, PictureSize) { return std::vector<std::uint8_t>{}; };

@@ -21,7 +21,7 @@
 namespace fotoschlank {
 namespace {
 
-// 64 MB: 2.6 megapixels at kHeicBytesPerPixel, within the fuzzer's memory limit.
+// 64 MB: about 4 megapixels by heicDecodeCost, within the fuzzer's memory limit.
 DecodeBudget& fuzzBudget()
 {
     static DecodeBudget budget(std::int64_t{64} << 20);

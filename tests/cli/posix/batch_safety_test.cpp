@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -432,8 +433,8 @@ TEST(BatchSafety_Limits, AFileSizeLimitFailsThatFileAndTheRunGoesOn)
     const int status = tool.wait();
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(out, "foto0.jpg\tFehler\tStream-Schreibfehler\n"
-                   "foto1.jpg\tFehler\tStream-Schreibfehler\n"
+    EXPECT_EQ(out, "foto0.jpg\tFehler\tStream-Schreibfehler. Die Datei ist zu groß\n"
+                   "foto1.jpg\tFehler\tStream-Schreibfehler. Die Datei ist zu groß\n"
                    "klein.jpg\tkopiert\t-\t5770\t227x149\n");
     EXPECT_EQ(namesIn(folder.path() / "Komprimiert"), std::vector<std::string>{"klein_klein.jpg"});
 }
@@ -511,6 +512,38 @@ TEST(BatchSafety_Limits, UnderALowLimitOfOpenFilesEveryFileIsDoneWhateverTheJobs
             EXPECT_EQ(run.out, expected.out);
             EXPECT_TRUE(snapshot(folder.path() / "Komprimiert") == expectedOutputs) << "outputs differ";
         }
+    }
+}
+
+TEST(BatchSafety_Limits, ALargeTreeIsDoneUnderTheUsualLimitOfOpenFiles)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "UBSan's type check needs descriptors of its own";
+#endif
+    // 1,100 subfolders with a photo each, and folders without one. Every
+    // mirrored folder was opened before the first file: under `ulimit -n
+    // 1024` no file was done, and 1,100 empty folders were left.
+    const TempFolder folder;
+    for (int i = 0; i < 1100; ++i) {
+        const fs::path sub = folder.path() / ("Tag " + std::to_string(1000 + i));
+        fs::create_directory(sub);
+        fs::copy_file(kData / "edge/ljt_testorig.jpg", sub / "foto.jpg");
+    }
+    fs::create_directories(folder.path() / "Leer" / "auch leer");
+    writeFile(folder.path() / "Leer" / "notiz.txt", "kein Foto");
+    for (const auto& [limit, jobs] : {std::pair{rlim_t{1024}, "4"}, std::pair{rlim_t{64}, "2"}}) {
+        SCOPED_TRACE("ulimit -n " + std::to_string(limit) + ", --jobs " + jobs);
+        fs::remove_all(folder.path() / "Komprimiert");
+        const auto run = runUnderLimit({"--unterordner", "--jobs", jobs, folder.path().string()}, RLIMIT_NOFILE, limit);
+        EXPECT_TRUE(exitedWith(run, 0)) << run.status << run.err;
+        const auto lines = linesOf(run.out);
+        ASSERT_EQ(lines.size(), 1100u) << run.err;
+        for (const auto& line : lines)
+            ASSERT_EQ(fields(line)[1], "kopiert") << line;
+        const auto mirrored = namesIn(folder.path() / "Komprimiert");
+        EXPECT_EQ(mirrored.size(), 1100u);
+        EXPECT_EQ(std::count(mirrored.begin(), mirrored.end(), "Leer"), 0) << "a folder without photos was made";
+        EXPECT_TRUE(fs::exists(folder.path() / "Komprimiert" / "Tag 2099" / "klein_foto.jpg"));
     }
 }
 

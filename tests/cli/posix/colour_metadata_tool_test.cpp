@@ -241,15 +241,17 @@ TEST_F(ColourAndMetadataTool, CopiesKeepTheirPictureBytesAndLoseTheLocationAlike
 
 // Crafted files that hide a location where only an allow-list stops it:
 // in the interoperability directory, behind unknown pointers and an entry of
-// type IFD, in oversized DNL and Adobe segments. Every hidden value contains
-// "ORT-Atlantis".
+// type IFD, in oversized DNL and Adobe segments, after the NUL of allowed
+// texts, in an APP2 segment that claims to be a colour profile. Every hidden
+// value contains "ORT-At".
 TEST_F(ColourAndMetadataTool, HiddenLocationsNeverReachAnOutput)
 {
-    const std::string hidden = "ORT-Atlantis";
+    const std::string hidden = "ORT-At";
     // The hidden GPS directory's latitude 52/1 30/1 5898/100, in either byte order.
     const std::vector<std::string> latitude = {std::string("\0\0\0\x34\0\0\0\x01\0\0\0\x1e", 12),
                                                std::string("\x34\0\0\0\x01\0\0\0\x1e\0\0\0", 12)};
-    for (const char* fixture : {"hidden-interop", "hidden-pointers", "hidden-segments"}) {
+    for (const char* fixture :
+         {"hidden-interop", "hidden-pointers", "hidden-segments", "hidden-after-nul", "hidden-icc"}) {
         for (const char* order : {"ii", "mm"}) {
             for (const char* mode : {"ohne-gps", "datum"}) {
                 for (const char* kb : {"100", "3"}) {  // a copy, a re-encode
@@ -257,7 +259,9 @@ TEST_F(ColourAndMetadataTool, HiddenLocationsNeverReachAnOutput)
                     const fs::path source =
                         copyIn(std::string("metadata/") + fixture + "-" + order + ".jpg", "foto.jpg");
                     const auto line = run({"--kb", kb, "--metadaten", mode});
-                    ASSERT_EQ(line.size(), 5u) << line.back();
+                    // The false profile is a damaged one to the decode: a warning.
+                    const bool warned = std::string(fixture) == "hidden-icc" && std::string(kb) == "3";
+                    ASSERT_EQ(line.size(), warned ? 6u : 5u) << line.back();
                     EXPECT_EQ(line[1], std::string(kb) == "100" ? "kopiert" : "neu kodiert");
 
                     const std::string text = readFile(output("foto.jpg"));
@@ -276,6 +280,11 @@ TEST_F(ColourAndMetadataTool, HiddenLocationsNeverReachAnOutput)
                     // What the mode keeps is still there.
                     EXPECT_EQ(tags["IFD0:Make"], "Fotoschlank-Testkamera");
                     EXPECT_EQ(tags["ExifIFD:DateTimeOriginal"], "2024:05:17 10:20:30");
+                    if (std::string(fixture) == "hidden-after-nul") {
+                        // What a viewer shows of the texts, no more.
+                        EXPECT_EQ(tags["ExifIFD:SubSecTimeOriginal"], "12");
+                        EXPECT_EQ(tags.count("ExifIFD:ImageUniqueID"), std::string(mode) == "ohne-gps" ? 1u : 0u);
+                    }
                     fs::remove_all(folder.path() / "Komprimiert");
                     fs::remove(source);
                 }

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/decode_budget.h"
 #include "engine/downscale.h"
+#include "engine/heic_decode.h"
+#include "engine/heif_layout.h"
 #include "engine/picture.h"
 #include "tests/cli/batch_tool_fixture.h"
 #include "tests/cli/exiftool_tags.h"
@@ -212,6 +215,93 @@ TEST_F(HeicTool, DamagedOrFalseHeicFilesFailAloneAndLeaveNoOutput)
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder.path() / "Komprimiert"))
         ++entries;
     EXPECT_EQ(entries, 1);
+}
+
+// The sanitizers' shadow memory counts into the peak of their builds.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kPeakOfTheProgram = false;
+#else
+constexpr bool kPeakOfTheProgram = true;
+#endif
+
+// Pictures coded as 10000 x 10000 that declare 100 x 100: three at once
+// are refused from their parameter sets before any pixel is decoded; two
+// such tiles of a 200 x 100 grid, whose decode fits into the budget, stay
+// within it. Reserved by the declared size they were decoded first, 770 MB
+// each, 2.4 GB with four jobs.
+TEST_F(HeicTool, PicturesCodedLargerThanDeclaredStayWithinTheBudget)
+{
+    for (const char* name : {"a.heic", "b.heic", "c.heic"})
+        copyIn("heic/declared-small.heic", name);
+    const ToolRun refused = runProgram(kTool, {"--jobs", "4", folder.path().string()});
+    EXPECT_EQ(refused.exitCode, 1) << refused.err;
+    EXPECT_EQ(refused.out, "a.heic\tFehler\tSystemressourcen erschöpft.\n"
+                           "b.heic\tFehler\tSystemressourcen erschöpft.\n"
+                           "c.heic\tFehler\tSystemressourcen erschöpft.\n");
+    if (kPeakOfTheProgram) {
+        EXPECT_LT(refused.peakMemoryKb, 100 * 1024) << "kB at the peak";
+    }
+
+    copyIn("heic/tiles-declared-small.heic", "d.heic");
+    const ToolRun tiles = runProgram(kTool, {"--jobs", "4", folder.path().string()});
+    EXPECT_NE(tiles.out.find("d.heic\tneu kodiert\t"), std::string::npos) << tiles.out;
+    if (kPeakOfTheProgram) {
+        EXPECT_LT(std::int64_t{tiles.peakMemoryKb} * 1024, kDefaultDecodeBudget + (std::int64_t{48} << 20))
+            << "bytes at the peak";
+    }
+}
+
+// Phones' 48 MP photos (8064 x 6048, 192 tiles of 512 x 512) convert, alone
+// within what the estimate reserved for one, two jobs at once within the
+// budget (24 bytes a pixel refused every one).
+TEST_F(HeicTool, FortyEightMegapixelGridsConvertWithinTheirEstimate)
+{
+    const auto shape = heifDecodeShape(readBytes((kData / "heic/grid-48mp.heic").string()));
+    ASSERT_TRUE(shape);
+    const std::int64_t estimate = heicDecodeCost(*shape);
+    copyIn("heic/grid-48mp.heic", "a.heic");
+    for (const char* jobs : {"1", "2"}) {
+        SCOPED_TRACE(std::string("--jobs ") + jobs);
+        const ToolRun r = runProgram(kTool, {"--jobs", jobs, folder.path().string()});
+        EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+        for (const std::string& line : linesOf(r.out)) {
+            const std::vector<std::string> f = fields(line);
+            ASSERT_EQ(f.size(), 5u) << line;
+            EXPECT_EQ(f[1], "neu kodiert");
+            EXPECT_EQ(f[4], "1024x768");
+        }
+        const std::int64_t peak = std::int64_t{r.peakMemoryKb} * 1024;
+        // One file within its estimate, two within the budget.
+        const std::int64_t allowed = std::string(jobs) == "1" ? estimate + (std::int64_t{16} << 20)
+                                                              : kDefaultDecodeBudget + (std::int64_t{48} << 20);
+        if (kPeakOfTheProgram) {
+            EXPECT_LT(peak, allowed) << "bytes at the peak";
+        }
+        fs::remove_all(folder.path() / "Komprimiert");
+        if (!fs::exists(folder.path() / "b.heic"))
+            copyIn("heic/grid-48mp.heic", "b.heic");
+    }
+}
+
+// A HEIC photo under a JPEG name fails as a JPEG, but its message says what
+// it is: re-encoded, and copied with its metadata replaced.
+TEST_F(HeicTool, AHeicUnderAJpegNameIsNamedForWhatItIs)
+{
+    const std::string expected =
+        "JPEG-Fehler #53: Die Datei ist kein JPEG-Bild, sondern ein HEIC/HEIF-Bild mit falscher Endung";
+    copyIn("heic/grid-12mp.heic", "gross.jpg");
+    copyIn("heic/small.heic", "klein.JPG");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--kb", "1"}, std::vector<std::string>{"--kb", "100000", "--metadaten", "datum"}}) {
+        SCOPED_TRACE(args.back());
+        const auto report = run(args, 1);
+        for (const char* name : {"gross.jpg", "klein.JPG"}) {
+            const std::vector<std::string>& f = report.at(name);
+            ASSERT_EQ(f.size(), 3u) << name;
+            EXPECT_EQ(f[1], "Fehler");
+            EXPECT_EQ(f[2], expected);
+        }
+    }
 }
 
 TEST_F(HeicTool, HelpAndManualPageSayHowHeicFilesAreNamed)

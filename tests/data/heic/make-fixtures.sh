@@ -61,3 +61,23 @@ heif-enc -q 60 -o exif-gps.heic "$work/exif.jpg" >/dev/null
 size=$(stat -c %s small.heic)
 head -c $((size * 2 / 3)) small.heic >truncated.heic
 make_heif spoil corrupt.heic small.heic
+
+# Hostile sizes: a flat 10000 x 10000 picture (small on disk) whose ispe
+# declares 100 x 100; and a 2 x 1 grid of 200 x 100 whose two tiles declare
+# 100 x 100 and are coded as that picture each.
+python3 -c "import sys; sys.stdout.buffer.write(b'P6 10000 10000 255\n' + bytes((90, 120, 150)) * 10**8)" |
+  cjpeg -quality 50 -outfile "$work/flat.jpg"
+heif-enc -q 10 -p preset=ultrafast -o "$work/flat.heic" "$work/flat.jpg" >/dev/null
+make_heif declare declared-small.heic 100 100 "$work/flat.heic"
+make_heif grid tiles-declared-small.heic 2 1 200 100 declared-small.heic declared-small.heic
+
+# 48 MP as phones write it: 16 x 12 tiles of 512 x 512, cropped to
+# 8064 x 6048; twelve flat tiles of different colours, in turn.
+for n in $(seq 0 11); do
+  python3 -c "import sys; sys.stdout.buffer.write(b'P6 512 512 255\n' + bytes(($((n * 20)), 100, $((240 - n * 20)))) * 512 * 512)" |
+    cjpeg -quality 90 -outfile "$work/flat-$n.jpg"
+  heif-enc -q 50 -o "$work/flat-$n.heic" "$work/flat-$n.jpg" >/dev/null
+done
+tiles=()
+for i in $(seq 0 191); do tiles+=("$work/flat-$((i % 12)).heic"); done
+make_heif grid grid-48mp.heic 16 12 8064 6048 "${tiles[@]}"

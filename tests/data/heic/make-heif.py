@@ -13,6 +13,9 @@ and a picture turned by a transformation (irot/imir) instead of by its pixels.
   make-heif.py nclx OUT PRIMARIES TRANSFER MATRIX IN.heic
       IN's picture with an nclx colour description (full range) instead of
       its own (heif-enc 1.15 leaves nclx out for older Apple decoders).
+  make-heif.py declare OUT WIDTH HEIGHT IN.heic
+      IN's picture with an ispe that declares WIDTH x HEIGHT, whatever its
+      coded picture is.
   make-heif.py spoil OUT IN.heic
       IN with the HEVC sequence parameter set of its first picture overwritten.
   make-heif.py png16 OUT IN.ppm
@@ -194,9 +197,14 @@ def grid(out, columns, rows, width, height, tiles):
     if "colr" in first.props:
         properties.append(first.props["colr"])
         grid_props.append((len(properties), 1))
+    # Beyond what ipma's 7-bit indexes reach, tiles of equal hvcC share one property.
+    share = len(tiles) + len(properties) > 127
+    shared = {}
     for n, tile in enumerate(tiles):
-        properties.append(tile.props["hvcC"])
-        items.append((n + 1, "hvc1", tile.item_data(tile.primary), True, [(len(properties), 1), (1, 0)]))
+        if not share or tile.props["hvcC"] not in shared:
+            properties.append(tile.props["hvcC"])
+            shared[tile.props["hvcC"]] = len(properties)
+        items.append((n + 1, "hvc1", tile.item_data(tile.primary), True, [(shared[tile.props["hvcC"]], 1), (1, 0)]))
     grid_id = len(tiles) + 1
     data = struct.pack(">BBBBHH", 0, 0, rows - 1, columns - 1, width, height)
     items.append((grid_id, "grid", data, False, grid_props))
@@ -207,9 +215,9 @@ def grid(out, columns, rows, width, height, tiles):
     write(out, items, grid_id, refs, properties)
 
 
-def rebuild(out, source, angle=None, mirror="-", nclx=None):
+def rebuild(out, source, angle=None, mirror="-", nclx=None, declared=None):
     src = Heif(source)
-    properties = [src.props["hvcC"], src.props["ispe"]]
+    properties = [src.props["hvcC"], ispe(*declared) if declared else src.props["ispe"]]
     props = [(1, 1), (2, 0)]
     if nclx:
         properties.append(box("colr", b"nclx" + struct.pack(">HHHB", *nclx, 0x80)))
@@ -274,6 +282,8 @@ if __name__ == "__main__":
         rebuild(args[0], args[3], int(args[1]), args[2])
     elif command == "nclx":
         rebuild(args[0], args[4], nclx=(int(args[1]), int(args[2]), int(args[3])))
+    elif command == "declare":
+        rebuild(args[0], args[3], declared=(int(args[1]), int(args[2])))
     elif command == "spoil":
         spoil(args[0], args[1])
     elif command == "png16":

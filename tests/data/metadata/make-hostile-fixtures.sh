@@ -12,6 +12,10 @@
 #    lays out the kept entries in tag order puts that value.
 #  - hidden-segments-*.jpg: an oversized DNL segment and an oversized Adobe
 #    segment, each with bytes of its own after its standard length.
+#  - hidden-after-nul-*.jpg: allowed text tags with a place after their NUL
+#    (Make, SubSecTimeOriginal, ImageUniqueID), which viewers do not show.
+#  - hidden-icc-*.jpg: an APP2 segment that says "ICC_PROFILE" and holds a
+#    place instead of a profile.
 # Needs python3 and libjpeg-turbo-progs.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -168,8 +172,22 @@ def hidden_segments(t):
     return with_segments(exif_segment(t.structure(camera(t), dates(t))) + adobe, dnl)
 
 
+def hidden_after_nul(t):
+    ifd0 = [t.entry(0x010F, ASCII, text('Fotoschlank-Testkamera\0ORT-Atlantis 52.5163 13.3777')),
+            t.entry(0x0110, ASCII, text('Modell 7'))]
+    exif = dates(t) + [t.entry(0x9291, ASCII, list(b'12\0ORT-At\0')),
+                       t.entry(0xA420, ASCII, text('0a1b2c\0ORT-Atlantis 52.51 13.37'))]
+    return with_segments(exif_segment(t.structure(ifd0, exif)))
+
+
+def hidden_icc(t):
+    fake = segment(0xE2, b'ICC_PROFILE\0\x01\x01' + b'ICCORT-Atlantis 52.5163 13.3777' + bytes(100))
+    return with_segments(exif_segment(t.structure(camera(t), dates(t))) + fake)
+
+
 for name, make in [('hidden-interop', hidden_interop), ('hidden-pointers', hidden_pointers),
-                   ('hidden-segments', hidden_segments)]:
+                   ('hidden-segments', hidden_segments), ('hidden-after-nul', hidden_after_nul),
+                   ('hidden-icc', hidden_icc)]:
     for order, big in [('ii', False), ('mm', True)]:
         open('%s-%s.jpg' % (name, order), 'wb').write(make(Tiff(big)))
 EOF
