@@ -7,6 +7,9 @@
 # prefixes, separated by ";", as CMAKE_PREFIX_PATH takes them. Sourced, it
 # only defines its functions (build_lcms2 and the others can be run alone).
 set -euo pipefail
+# The builds run inside $(...): without this a failed build would go on to
+# install and mark the half-built library as done in the cache.
+shopt -s inherit_errexit
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 root=$PWD
 # apt-get source unpacks with dpkg-source (dpkg-dev); qtbase's cross-build
@@ -132,7 +135,7 @@ build_qtbase() {
     -DCMAKE_C_FLAGS=-DNDEBUG -DCMAKE_CXX_FLAGS=-DNDEBUG
     -DFEATURE_graphicsview=OFF -DFEATURE_mdiarea=OFF -DFEATURE_calendarwidget=OFF -DFEATURE_datetimeedit=OFF
     -DFEATURE_dockwidget=OFF -DFEATURE_wizard=OFF -DFEATURE_undocommand=OFF -DFEATURE_colordialog=OFF
-    -DFEATURE_fontdialog=OFF -DFEATURE_fontcombobox=OFF -DFEATURE_inputdialog=OFF -DFEATURE_errormessage=OFF
+    -DFEATURE_fontdialog=OFF -DFEATURE_fontcombobox=OFF -DFEATURE_errormessage=OFF
     -DFEATURE_splashscreen=OFF -DFEATURE_lcdnumber=OFF -DFEATURE_dial=OFF -DFEATURE_keysequenceedit=OFF
     -DFEATURE_columnview=OFF -DFEATURE_datawidgetmapper=OFF -DFEATURE_syntaxhighlighter=OFF -DFEATURE_toolbox=OFF
     -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF -DFEATURE_textodfwriter=OFF
