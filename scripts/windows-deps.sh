@@ -126,10 +126,11 @@ build_qtbase() {
   # INPUT_opengl=no (not FEATURE_opengl) also turns dynamic GL off; without
   # Direct2D, DirectWrite 3 must go too or qwindows.dll does not link.
   # Only what the two programs and their tests use: the widgets, text
-  # formats and dialogs that nothing here shows are left out, and so is
-  # FreeType (Windows draws its fonts with DirectWrite; HarfBuzz stays for
-  # shaping). -O1 instead of Qt's -O2/-O3: a window's code needs no more,
-  # and the build takes far less of CI's time; no output file depends on it.
+  # formats and dialogs that nothing here shows are left out. FreeType and
+  # HarfBuzz stay: the offscreen platform, which the window tests run on
+  # under wine, draws with FreeType. -O1 instead of Qt's -O2/-O3: a window's
+  # code needs no more, and the build takes far less of CI's time; no output
+  # file depends on it.
   opts="-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
     -DQT_USE_DEFAULT_CMAKE_OPTIMIZATION_FLAGS=ON -DCMAKE_C_FLAGS_RELEASE=-O1 -DCMAKE_CXX_FLAGS_RELEASE=-O1
     -DCMAKE_C_FLAGS=-DNDEBUG -DCMAKE_CXX_FLAGS=-DNDEBUG
@@ -139,7 +140,7 @@ build_qtbase() {
     -DFEATURE_splashscreen=OFF -DFEATURE_lcdnumber=OFF -DFEATURE_dial=OFF -DFEATURE_keysequenceedit=OFF
     -DFEATURE_columnview=OFF -DFEATURE_datawidgetmapper=OFF -DFEATURE_syntaxhighlighter=OFF -DFEATURE_toolbox=OFF
     -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF -DFEATURE_textodfwriter=OFF
-    -DFEATURE_pdf=OFF -DFEATURE_movie=OFF -DFEATURE_freetype=OFF
+    -DFEATURE_pdf=OFF -DFEATURE_movie=OFF
     -DQT_BUILD_TESTS=OFF -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_BENCHMARKS=OFF
     -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF
     -DINPUT_opengl=no -DFEATURE_vulkan=OFF -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF
