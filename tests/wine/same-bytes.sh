@@ -4,6 +4,11 @@
 # in the same run; every output file and every report line must be equal.
 # Usage: same-bytes.sh LINUX_TOOL WINE_RUN WINDOWS_TOOL TESTDATA SCRATCH
 set -eu
+here=$(dirname "$0")
+# wine runs the Windows tool (through WINE_RUN); the rest is Debian's base.
+"$here/../../scripts/setup.sh" wine wine64
+. "$here/../../scripts/require.sh"
+require wine cmp diff sort find grep
 linux=$1 wine_run=$2 windows=$3 data=$4 scratch=$5
 if [ ! -x "$linux" ]; then
   echo "The Linux tool $linux is missing: build the preset \"test\" first." >&2
