@@ -23,18 +23,12 @@
 #include "platform/paths.h"
 #include "runtime/errors.h"
 #include "runtime/jpeg_rule.h"
+#include "runtime/output_claims.h"
 #include "runtime/photo_names.h"
 #include "runtime/system_errors.h"
 
 namespace fotoschlank::cli {
 namespace {
-
-constexpr const char* kProgram = "fotoschlank-batch: ";
-
-void printOnStderr(const std::string& message)
-{
-    platform::writeText(stderr, kProgram + message + '\n');
-}
 
 // Runs `step`; a failure becomes the outcome's message, and the outcome no result.
 template <typename Step>
@@ -58,6 +52,11 @@ void guarded(FileOutcome& outcome, Step step)
 
 }  // namespace
 
+void printOnStderr(const std::string& message)
+{
+    platform::writeText(stderr, "fotoschlank-batch: " + message + '\n');
+}
+
 FileOutcome startOne(const std::string& source, const OutputFolder& folder, const std::string& name,
                      const Settings& settings)
 {
@@ -66,13 +65,13 @@ FileOutcome startOne(const std::string& source, const OutputFolder& folder, cons
     return outcome;
 }
 
-void finishOne(FileOutcome& outcome, const OutputFolder& folder, const std::string& listedName)
+void finishOne(FileOutcome& outcome, const OutputFolder& folder, const std::string& outputName)
 {
     if (outcome.failed())
         return;
     guarded(outcome, [&] {
         if (DeferredCommits* commits = folder.deferredCommits())
-            commits->waitFor(outputNameOf(listedName));
+            commits->waitFor(outputName);
         if (!outcome.result->reencoded)
             outcome.copiedFrame = outcome.result->copiedFrame;
     });
@@ -84,8 +83,7 @@ ExitCode runBatch(const Options& options)
     // paths read naturally ("/a/b/Komprimiert", not "/a/b//Komprimiert").
     const auto absolute = platform::absolutePath(options.folder);
     if (!absolute) {
-        printOnStderr("Der Ordner \"" + options.folder + "\" kann nicht gelesen werden. " +
-                      systemErrorText(absolute.error()));
+        printOnStderr(unreadableFolderMessage(options.folder, absolute.error()));
         return ExitFailed;
     }
     const std::string& folder = *absolute;
@@ -94,7 +92,7 @@ ExitCode runBatch(const Options& options)
     // leaves a new folder with an empty "Komprimiert" behind.
     auto entries = listInViewOrder(folder);
     if (!entries) {
-        printOnStderr("Der Ordner \"" + folder + "\" kann nicht gelesen werden. " + systemErrorText(entries.error()));
+        printOnStderr(unreadableFolderMessage(folder, entries.error()));
         return ExitFailed;
     }
 
@@ -102,6 +100,7 @@ ExitCode runBatch(const Options& options)
     // photos gets no output folder.
     std::vector<std::string> names;
     std::vector<std::string> sources;
+    std::vector<std::string> refusals;  // of a name whose output an earlier one has
     std::vector<TreeFolder> tree;
     bool anyPhoto = false;
     if (options.subfolders) {
@@ -111,9 +110,11 @@ ExitCode runBatch(const Options& options)
                                [](const std::string& name) { return isPhotoName(name); });
         });
     } else {
+        OutputClaims claims;
         for (platform::FolderEntry& entry : *entries) {
             if (isPhotoName(entry.name)) {
                 sources.push_back(sourcePathOf(folder, entry.name));
+                refusals.push_back(claims.claim(outputNameOf(entry.name), entry.name).value_or(""));
                 names.push_back(std::move(entry.name));
             }
         }
@@ -166,12 +167,15 @@ ExitCode runBatch(const Options& options)
 
     JobCallbacks callbacks;
     callbacks.work = [&](std::size_t i) {
-        outcomes[i] = startOne(sources[i], *outputFolder, outputNameOf(names[i]), settings);
+        if (!refusals[i].empty())
+            outcomes[i].error = refusals[i];
+        else
+            outcomes[i] = startOne(sources[i], *outputFolder, outputNameOf(names[i]), settings);
     };
     // A reader that has gone (`| head -1`) cuts the report, not the run.
     bool reportCut = false;
     callbacks.deliver = [&](std::size_t i) {
-        finishOne(outcomes[i], *outputFolder, names[i]);
+        finishOne(outcomes[i], *outputFolder, outputNameOf(names[i]));
         tally.add(outcomes[i]);
         if (reportCut)
             return;
@@ -184,8 +188,7 @@ ExitCode runBatch(const Options& options)
     printOnStderr(summaryLine(tally));
 
     if (reportCut) {
-        printOnStderr(
-            "Die Ausgabe wurde vorzeitig geschlossen; der Bericht ist unvollständig, alle Dateien wurden bearbeitet.");
+        printOnStderr(kReportCut);
         return ExitReportCut;
     }
     return tally.failed > 0 ? ExitFailed : ExitOk;

@@ -1,5 +1,5 @@
 // One run of the command-line tool over a folder: list it as the folder view
-// would, create the output folder, shrink every JPEG name, report each file.
+// would, create the output folder, shrink every photo, report each file.
 #pragma once
 
 #include <string>
@@ -24,10 +24,16 @@ enum ExitCode : int { ExitOk = 0, ExitFailed = 1, ExitUsage = 2, ExitReportCut =
 FileOutcome startOne(const std::string& source, const OutputFolder& folder, const std::string& name,
                      const Settings& settings);
 
-// Once the output of the started file `listedName` is in place and on the
-// disk (a failure to put it there becomes the outcome's message), reads the
-// frame size of a copy from the copy's header. Never throws.
-void finishOne(FileOutcome& outcome, const OutputFolder& folder, const std::string& listedName);
+// Once the started file's output `outputName` is in place and on the disk
+// (a failure to put it there becomes the outcome's message), takes the frame
+// size a copy's header gave. Never throws.
+void finishOne(FileOutcome& outcome, const OutputFolder& folder, const std::string& outputName);
+
+// "fotoschlank-batch: " + message, on a line of its own on stderr.
+void printOnStderr(const std::string& message);
+
+inline constexpr const char* kReportCut =
+    "Die Ausgabe wurde vorzeitig geschlossen; der Bericht ist unvollständig, alle Dateien wurden bearbeitet.";
 
 ExitCode runBatch(const Options& options);
 

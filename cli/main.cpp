@@ -4,13 +4,13 @@
 #include <exception>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "cli/batch.h"
 #include "cli/options.h"
 #include "platform/console.h"
 #include "platform/console_text.h"
+#include "platform/cores.h"
 #include "platform/large_block_heap.h"
 #include "platform/output_folder.h"
 #include "runtime/system_errors.h"
@@ -41,7 +41,7 @@ int main(int argc, char** argv)
     try {
         const std::vector<std::string> arguments = platform::commandLineArguments(argc, argv);
         const std::vector<std::string_view> args(arguments.begin(), arguments.end());
-        const ParsedArguments parsed = parseArguments(args, std::thread::hardware_concurrency());
+        const ParsedArguments parsed = parseArguments(args, platform::usableCores());
         switch (parsed.kind) {
         case ParsedArguments::Kind::Help:
             platform::writeText(stdout, helpText());

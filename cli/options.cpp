@@ -137,9 +137,9 @@ std::string_view helpText()
     return R"help(Aufruf: fotoschlank-batch [--pixel N] [--kb N] [--jobs N]
                          [--metadaten MODUS] [--unterordner] ORDNER
 
-Verkleinert die JPEG- und HEIC-Fotos von ORDNER nach ORDNER/Komprimiert als
-klein_<Name>, HEIC als JPEG (aus IMG_0001.HEIC wird klein_IMG_0001.HEIC.jpg).
-Die Quelldateien werden nur gelesen.
+Verkleinert die JPEG- und HEIC-Fotos von ORDNER (auch .jpeg, .jpe, .jfif)
+nach ORDNER/Komprimiert als klein_<Name>, HEIC als JPEG (aus IMG_0001.HEIC
+wird klein_IMG_0001.HEIC.jpg). Die Quelldateien werden nur gelesen.
 
   --pixel N          größte Breite und Höhe in Pixeln (Vorgabe 1024, ab 1)
   --kb N             Zielgröße in kB zu 1000 Byte (Vorgabe 200, ab 1)

@@ -18,6 +18,7 @@
 #include "platform/console_text.h"
 #include "platform/paths.h"
 #include "runtime/jpeg_rule.h"
+#include "runtime/output_claims.h"
 #include "runtime/photo_names.h"
 #include "runtime/system_errors.h"
 
@@ -45,6 +46,7 @@ struct TreeItem {
     std::string name;   // the file's name in its folder
     std::string shown;  // its path relative to the chosen folder, or the failed folder's
     std::string failure;
+    std::string sameOutput;  // an earlier file of its folder has its output name
 };
 
 std::string slashed(std::string relative)
@@ -113,12 +115,7 @@ ExitCode runTreeBatch(const Options& options, const std::vector<TreeFolder>& tre
         // Relative paths in the report with "/" on every system.
         const std::string shown = source.relative.empty() ? "." : slashed(source.relative);
         if (source.error != 0) {
-            items.push_back(
-                {&source,
-                 nullptr,
-                 {},
-                 shown,
-                 "Der Ordner \"" + source.path + "\" kann nicht gelesen werden. " + systemErrorText(source.error)});
+            items.push_back({&source, nullptr, {}, shown, unreadableFolderMessage(source.path, source.error), {}});
             continue;
         }
         std::vector<const std::string*> jpegs;
@@ -136,8 +133,15 @@ ExitCode runTreeBatch(const Options& options, const std::vector<TreeFolder>& tre
             slot->shown = shown;
             slot->photosLeft = jpegs.size();
         }
-        for (const std::string* name : jpegs)
-            items.push_back({&source, slot, *name, slashed(relativePathOf(source.relative, *name)), {}});
+        OutputClaims claims;
+        for (const std::string* name : jpegs) {
+            items.push_back({&source,
+                             slot,
+                             *name,
+                             slashed(relativePathOf(source.relative, *name)),
+                             {},
+                             claims.claim(outputNameOf(*name), *name).value_or("")});
+        }
     }
 
     // Its outputs are put in place by the workers themselves; under a low
@@ -152,12 +156,12 @@ ExitCode runTreeBatch(const Options& options, const std::vector<TreeFolder>& tre
     const OpenFileShare share =
         shareOpenFilesOfRun(sources, wantedWorkers, slots.empty() ? 0 : std::size_t{wantedWorkers} + 1);
     if (!sources.empty() && share.workers == 0) {
-        platform::writeText(stderr, "fotoschlank-batch: " + tooFewOpenFiles(share) + '\n');
+        printOnStderr(tooFewOpenFiles(share));
         return ExitFailed;
     }
     OpenSlots open(targetFolder, std::max<std::size_t>(share.waitingOutputs, 1));
 
-    const Settings settings{options.pixelLimit, std::int64_t{options.sizeTargetKb} * 1000, options.metadata};
+    const Settings settings{options.pixelLimit, bytesOfKb(options.sizeTargetKb), options.metadata};
     std::vector<FileOutcome> outcomes(items.size());
     std::vector<const OutputFolder*> outputs(items.size(), nullptr);
     RunTally tally;
@@ -171,7 +175,9 @@ ExitCode runTreeBatch(const Options& options, const std::vector<TreeFolder>& tre
         if (!item.failure.empty())
             return;
         outputs[i] = item.slot ? open.enter(*item.slot, i) : topOutput;
-        if (outputs[i])
+        if (outputs[i] && !item.sameOutput.empty())
+            outcomes[i].error = item.sameOutput;
+        else if (outputs[i])
             outcomes[i] =
                 startOne(sourcePathOf(item.source->path, item.name), *outputs[i], outputNameOf(item.name), settings);
     };
@@ -206,11 +212,10 @@ ExitCode runTreeBatch(const Options& options, const std::vector<TreeFolder>& tre
     callbacks.progress = [&](std::size_t finished) { progress.show(finished); };
     runInOrder(items.size(), share.workers, callbacks);
     progress.clear();
-    platform::writeText(stderr, "fotoschlank-batch: " + summaryLine(tally, failedFolders) + '\n');
+    printOnStderr(summaryLine(tally, failedFolders));
 
     if (reportCut) {
-        platform::writeText(stderr, "fotoschlank-batch: Die Ausgabe wurde vorzeitig geschlossen; der Bericht ist "
-                                    "unvollständig, alle Dateien wurden bearbeitet.\n");
+        printOnStderr(kReportCut);
         return ExitReportCut;
     }
     return tally.failed + failedFolders > 0 ? ExitFailed : ExitOk;

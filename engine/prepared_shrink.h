@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "engine/decode_budget.h"
-#include "engine/shrink.h"
+#include "engine/shrink_result.h"
+#include "engine/shrink_settings.h"
 #include "platform/readable_file.h"
 
 namespace fotoschlank {

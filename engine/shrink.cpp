@@ -5,9 +5,8 @@
 
 #include "engine/atomic_file.h"
 #include "engine/prepared_shrink.h"
-#include "engine/shrink_stages.h"
+#include "engine/shrink_pipeline.h"
 #include "engine/source_file.h"
-#include "runtime/photo_names.h"
 
 namespace fotoschlank {
 
@@ -50,28 +49,18 @@ private:
     std::optional<std::int64_t> target_;
 };
 
-// Reads, decodes, scales and encodes the open source at the file's turn,
-// each number read where it is needed.
-ShrinkResult reencode(SourceFile& file, bool heic, MetadataMode metadata, ShrinkSettings& settings,
+// Encodes the open source at the file's turn, each number read where it is
+// needed, and writes it.
+ShrinkResult reencode(SourceFile& file, PhotoFormat named, MetadataMode metadata, ShrinkSettings& settings,
                       const OutputFolder& folder, const std::string& name)
 {
-    UprightPicture upright;
-    platform::FilePermissions permissions;
+    const EncodedPhoto encoded = *encodePhoto(file, named, metadata, settings);
+    // An output that keeps when the photo was taken keeps its file's time too.
     std::optional<FileTime> modified;
-    {
-        // The source's bytes are given up before the encoding needs memory.
-        const SourceBytes read = readSource(file);
-        permissions = read.permissions;
-        // An output that keeps when the photo was taken keeps its file's time too.
-        if (metadata != MetadataMode::None)
-            modified = read.modified;
-        const std::optional<int> earlyLimit = settings.limitBeforeDecoding();
-        DecodedJpeg decoded = heic ? decodeHeicSource(read.bytes) : decodeSource(read.bytes, earlyLimit);
-        upright = uprightWithinLimit(std::move(decoded), read.bytes, settings.limitAfterDecoding());
-    }
-    const std::int64_t targetBytes = settings.targetBeforeSearch();
-    return reencodedResult(
-        upright, saveWithinTarget(upright, targetBytes, metadata, folder, name, permissions, modified), targetBytes);
+    if (metadata != MetadataMode::None)
+        modified = encoded.modified;
+    writeFileAtomically(folder, name, encoded.bytes.data(), encoded.bytes.size(), encoded.permissions, modified);
+    return encoded.result;
 }
 
 // The encoding made ahead, written as the turn would have written its own.
@@ -88,17 +77,6 @@ ShrinkResult writePrepared(PreparedShrink& prepared, const SourceFile& file, Met
 
 }  // namespace
 
-ShrinkValues readEveryPoint(ShrinkSettings& settings)
-{
-    ShrinkValues values;
-    values.copyTarget = settings.targetAfterMeasuring();
-    values.metadata = settings.metadata();
-    values.earlyLimit = settings.limitBeforeDecoding();
-    values.limit = settings.limitAfterDecoding();
-    values.target = settings.targetBeforeSearch();
-    return values;
-}
-
 ShrinkResult shrinkFile(const std::string& source, const OutputFolder& folder, const std::string& name,
                         ShrinkSettings& settings)
 {
@@ -110,12 +88,11 @@ ShrinkResult shrinkFile(const std::string& source, const OutputFolder& folder, c
 {
     // Measured before the target is read, as two statements: the operands of
     // a comparison come in no fixed order.
-    const std::int64_t length = measureSource(source);
+    const MeasuredSource measured = measureSourceWithHead(source);
     const std::int64_t copyTarget = settings.targetAfterMeasuring();
     const MetadataMode metadata = settings.metadata();
-    // A HEIC is always converted: a copy would be of no use to whoever receives it.
-    const bool heic = isHeicName(source);
-    if (length <= copyTarget && !heic) {
+    const PhotoFormat named = formatNamed(source);
+    if (!mustReencode(measured, copyTarget, named)) {
         if (metadata == MetadataMode::None)
             return copiedResult(copySource(source, folder, name));
         return copiedResult(copyWithMetadata(source, folder, name, metadata, copyTarget));
@@ -137,7 +114,7 @@ ShrinkResult shrinkFile(const std::string& source, const OutputFolder& folder, c
         if (same)
             return writePrepared(*prepared, file, metadata, folder, name);
     }
-    return reencode(file, heic, metadata, points, folder, name);
+    return reencode(file, named, metadata, points, folder, name);
 }
 
 ShrinkResult shrinkFile(const std::string& source, const OutputFolder& folder, const std::string& name,

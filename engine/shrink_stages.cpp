@@ -4,7 +4,7 @@
 
 #include "engine/atomic_file.h"
 #include "engine/fit_to_limit.h"
-#include "engine/heic_decode.h"
+#include "engine/formats/photo_formats.h"
 #include "engine/jpeg_encode.h"
 #include "engine/jpeg_markers.h"
 #include "engine/orientation.h"
@@ -15,16 +15,6 @@
 namespace fotoschlank {
 
 namespace {
-
-ReductionPlan planFor(std::optional<int> limit)
-{
-    // A limit below 1 is refused after decoding; the rows stay as they are.
-    if (!limit || *limit < 1)
-        return {};
-    return [l = *limit](int orientation, int width, int height) {
-        return storedSizeWithinLimit(orientation, width, height, l);
-    };
-}
 
 // The encoding within the target, left in `buffer`; returns its quality.
 int searchWithin(const Picture& picture, std::int64_t targetBytes, std::span<const std::uint8_t> exif,
@@ -68,6 +58,14 @@ SavedEncoding encodeWithinTarget(const UprightPicture& upright, std::int64_t tar
 std::int64_t measureSource(const std::string& source)
 {
     return static_cast<std::int64_t>(measureSourceFile(source));
+}
+
+MeasuredSource measureSourceWithHead(const std::string& source)
+{
+    MeasuredSource measured;
+    measured.head.resize(kSignatureBytes);
+    measured.length = static_cast<std::int64_t>(measureSourceFile(source, measured.head));
+    return measured;
 }
 
 SavedCopy copySource(const std::string& source, const OutputFolder& folder, const std::string& name)
@@ -129,12 +127,7 @@ SourceBytes readSource(SourceFile& file)
 
 DecodedJpeg decodeSource(const std::vector<std::uint8_t>& bytes, std::optional<int> earlyLimit)
 {
-    return decodeJpeg(bytes.data(), bytes.size(), planFor(earlyLimit));
-}
-
-DecodedJpeg decodeHeicSource(const std::vector<std::uint8_t>& bytes)
-{
-    return decodeHeic(bytes.data(), bytes.size());
+    return photoFormatEntry(PhotoFormat::Jpeg).decode(bytes, earlyLimit);
 }
 
 UprightPicture uprightWithinLimit(DecodedJpeg decoded, const std::vector<std::uint8_t>& bytes, int limit)

@@ -11,7 +11,7 @@
 #include "engine/file_time.h"
 #include "engine/jpeg_decode.h"
 #include "engine/picture.h"
-#include "engine/shrink.h"
+#include "engine/shrink_result.h"
 #include "engine/source_metadata.h"
 #include "platform/file_permissions.h"
 
@@ -24,6 +24,14 @@ class SourceFile;
 // shrunk like any other) and closed again. Throws EInOutError, also for a
 // source that is no regular file.
 std::int64_t measureSource(const std::string& source);
+
+// The same, with the file's first bytes (engine/formats/photo_formats.h),
+// fewer when it is shorter or cannot be read: then its name's format counts.
+struct MeasuredSource {
+    std::int64_t length = 0;
+    std::vector<std::uint8_t> head;
+};
+MeasuredSource measureSourceWithHead(const std::string& source);
 
 struct SavedCopy {
     std::uint64_t bytes = 0;
@@ -55,13 +63,9 @@ struct SourceBytes {
 SourceBytes readSource(const std::string& source);
 SourceBytes readSource(SourceFile& file);
 
-// Decodes the bytes; with an early limit of at least 1, the rows are reduced
+// Decodes the bytes of a JPEG; with an early limit of at least 1, the rows are reduced
 // to that limit as they arrive, so that no full-size bitmap is made.
 DecodedJpeg decodeSource(const std::vector<std::uint8_t>& bytes, std::optional<int> earlyLimit);
-
-// Decodes the bytes of a HEIC/HEIF file (engine/heic_decode.h): always the
-// whole picture, upright.
-DecodedJpeg decodeHeicSource(const std::vector<std::uint8_t>& bytes);
 
 struct UprightPicture {
     Picture picture;

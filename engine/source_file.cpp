@@ -50,6 +50,12 @@ using platform::FileStatus;
 
 std::uint64_t measureSourceFile(const std::string& path)
 {
+    std::vector<std::uint8_t> none;
+    return measureSourceFile(path, none);
+}
+
+std::uint64_t measureSourceFile(const std::string& path, std::vector<std::uint8_t>& head)
+{
     // Looked at before opening: opening a device can have effects of its own.
     const auto named = platform::statusOf(path);
     if (!named)
@@ -64,6 +70,16 @@ std::uint64_t measureSourceFile(const std::string& path)
     int failure = st.error();
     if (st && st->kind != EntryKind::File)  // swapped for something else in between
         failure = platform::refusalOf(st->kind);
+    std::size_t got = 0;
+    if (failure == 0) {
+        while (got < head.size()) {
+            const auto read = file.read(head.data() + got, head.size() - got);
+            if (!read || *read == 0)
+                break;
+            got += *read;
+        }
+    }
+    head.resize(got);
     if (const auto closing = file.close(); !closing && failure == 0)
         failure = closing.error();
     if (failure != 0)

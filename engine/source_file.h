@@ -22,6 +22,11 @@ namespace fotoschlank {
 // no regular file gives "Dateizugriff verweigert".
 std::uint64_t measureSourceFile(const std::string& path);
 
+// The same, reading the file's first bytes into `head` on the way; `head`
+// keeps what could be read (nothing of a file that cannot be read), which
+// fails nothing: the steps that read the file say why.
+std::uint64_t measureSourceFile(const std::string& path, std::vector<std::uint8_t>& head);
+
 // Largest source that is read into memory whole: the decode's memory budget
 // (1 GiB, or half of the machine's memory or of the process's address space
 // when that is less). A larger one

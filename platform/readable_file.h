@@ -47,7 +47,6 @@ int refusalOf(EntryKind kind) noexcept;
 class ReadableFile {
 public:
     Result<void> open(const std::string& path);
-    bool isOpen() const noexcept { return handle_.valid(); }
 
     // The status of the open file.
     Result<FileStatus> status() const;

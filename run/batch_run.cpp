@@ -8,6 +8,7 @@
 #include "platform/file_system.h"
 #include "run/progress_sum.h"
 #include "runtime/jpeg_rule.h"
+#include "runtime/output_claims.h"
 #include "runtime/photo_names.h"
 
 namespace fotoschlank {
@@ -81,6 +82,7 @@ void BatchRun::run()
     }
 
     window_.jpegListClear();
+    claims_.clear();
     // The check box is read once, here, where the folder is listed.
     treeRun_ = engine_.takesTrees() && window_.subfoldersChosen();
     if (treeRun_) {
@@ -121,6 +123,8 @@ void BatchRun::run()
             continue;  // its folder failed; named at the end
         // Every failure, a copy that could not be written among them, ends
         // the run with the error box.
+        claims_.claimOrThrow(treeRun_ ? TreeRunList::outputPathOf(ZielOrdner, name) : outputPathOf(ZielOrdner, name),
+                             name);
         engine_.shrink(sourcePathOf(Ordner, name), treeRun_ ? TreeRunList::outputNameOf(name) : outputNameOf(name),
                        window_.fieldTexts());
     }

@@ -10,6 +10,7 @@
 #include "run/run_engine.h"
 #include "run/run_window.h"
 #include "run/tree_run.h"
+#include "runtime/output_claims.h"
 
 namespace fotoschlank {
 
@@ -48,6 +49,8 @@ private:
     // The run's list over a folder tree, when the window asks for one.
     bool treeRun_ = false;
     TreeRunList tree_;
+    // The output names given out so far in this run.
+    OutputClaims claims_;
 };
 
 }  // namespace fotoschlank

@@ -27,8 +27,7 @@ void TreeRunList::fill(RunWindow& window, RunEngine& engine, const std::string& 
     entered_ = -1;
     for (const TreeFolder& folder : engine.listTree(Ordner)) {
         if (folder.error != 0) {
-            failed_.emplace_back(folder.relative, "Der Ordner \"" + folder.path + "\" kann nicht gelesen werden. " +
-                                                      systemErrorText(folder.error));
+            failed_.emplace_back(folder.relative, unreadableFolderMessage(folder.path, folder.error));
             continue;
         }
         for (const std::string& name : folder.files) {

@@ -1,6 +1,6 @@
 // The batch run's list over a folder tree, when the window's check box
 // "Unterordner einbeziehen" is checked as the run lists the folder: every
-// JPEG name of the tree on the JPEG list as its path relative to the chosen
+// photo name of the tree on the JPEG list as its path relative to the chosen
 // folder, in the order the run takes them, and for each the tree folder
 // whose mirrored output folder it goes to. A folder that cannot be listed,
 // or whose output folder cannot be made, fails alone: its files are passed

@@ -111,6 +111,13 @@ public:
     using Error::Error;
 };
 
+// "Die Ausgabedatei %s gehört schon zu %s": a second source of a folder
+// whose output name is the first's (runtime/output_claims.h).
+class ESameOutput : public Error {
+public:
+    using Error::Error;
+};
+
 // The messages that several places raise, each spelled in one place.
 inline EOutOfResources outOfResources()
 {

@@ -78,6 +78,11 @@ std::string systemErrorText(int errnum)
     return platform::systemErrorText(errnum);
 }
 
+std::string unreadableFolderMessage(const std::string& path, int error)
+{
+    return "Der Ordner \"" + path + "\" kann nicht gelesen werden. " + systemErrorText(error);
+}
+
 std::string userMessageOf(const std::exception& e)
 {
     if (dynamic_cast<const Error*>(&e))

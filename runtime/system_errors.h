@@ -38,4 +38,7 @@ std::string systemErrorText(int errnum);
 // text of the standard library.
 std::string userMessageOf(const std::exception& e);
 
+// "Der Ordner "<path>" kann nicht gelesen werden. <system text>"
+std::string unreadableFolderMessage(const std::string& path, int error);
+
 }  // namespace fotoschlank

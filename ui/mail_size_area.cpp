@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <utility>
 
 #include <QCheckBox>
@@ -138,9 +139,9 @@ std::vector<PhotoFile> MailSizeArea::folderPhotos() const
         if (view_.itemIsFolder(k))
             continue;
         const std::string path = view_.nativeItemPath(k);
-        const bool heic = isHeicName(path);
-        if (heic || isJpegName(path))
-            photos.push_back({static_cast<std::uint64_t>(std::max<qint64>(0, view_.itemSize(k))), heic});
+        if (const std::optional<PhotoFormat> format = photoFormatOfName(path))
+            photos.push_back(
+                {static_cast<std::uint64_t>(std::max<qint64>(0, view_.itemSize(k))), *format == PhotoFormat::Heic});
     }
     return photos;
 }

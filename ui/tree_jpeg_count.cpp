@@ -1,5 +1,6 @@
 #include "ui/tree_jpeg_count.h"
 
+#include <optional>
 #include <utility>
 
 #include <QCoreApplication>
@@ -7,7 +8,6 @@
 #include <QThreadPool>
 
 #include "listing/folder_tree.h"
-#include "runtime/jpeg_rule.h"
 #include "runtime/photo_names.h"
 
 namespace fotoschlank {
@@ -18,11 +18,14 @@ TreePhotos listTreePhotos(const std::string& nativeFolder)
     for (const TreeFolder& folder : listFolderTree(nativeFolder)) {
         for (std::size_t k = 0; k < folder.files.size(); ++k) {
             const std::string& name = folder.files[k];
-            const bool heic = isHeicName(name);
-            if (!heic && !isJpegName(name))
+            const std::optional<PhotoFormat> format = photoFormatOfName(name);
+            if (!format)
                 continue;
-            ++(heic ? photos.heics : photos.jpegs);
-            photos.files.push_back({folder.fileSizes[k], heic});
+            if (isJpegName(name))
+                ++photos.jpegs;
+            else
+                countFurtherPhoto(photos.further, name);
+            photos.files.push_back({folder.fileSizes[k], *format == PhotoFormat::Heic});
         }
     }
     return photos;
@@ -46,11 +49,11 @@ void TreeJpegCount::start(const std::string& nativeFolder)
     });
 }
 
-QString treeCountLine(int jpegs, int heics)
+QString treeCountLine(int jpegs, const FurtherPhotos& further)
 {
-    if (heics == 0)
+    if (further.total() == 0)
         return QStringLiteral("(mit Unterordnern %1)").arg(jpegs);
-    return QStringLiteral("(mit Unterordnern %1 + %2 HEIC)").arg(jpegs).arg(heics);
+    return QStringLiteral("(mit Unterordnern %1 + %2)").arg(jpegs).arg(furtherPhotosText(further));
 }
 
 }  // namespace fotoschlank

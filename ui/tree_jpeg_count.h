@@ -1,5 +1,5 @@
 // The photos of a whole folder tree, as a run with the check box
-// "Unterordner einbeziehen" takes them: the JPEG and HEIC files counted apart,
+// "Unterordner einbeziehen" takes them: the JPEGs and the further photos counted apart,
 // with their sizes as listed, found on a thread of the pool so that the window
 // never freezes over a large tree. The result arrives on the UI thread; a
 // count that a newer one replaced is dropped.
@@ -12,12 +12,13 @@
 #include <QString>
 
 #include "engine/mail_fit.h"
+#include "ui/shell/photo_count.h"
 
 namespace fotoschlank {
 
 struct TreePhotos {
-    int jpegs = 0;
-    int heics = 0;
+    int jpegs = 0;  // by the JPEG rule
+    FurtherPhotos further;
     std::vector<PhotoFile> files;  // every photo of the tree
 };
 
@@ -43,7 +44,8 @@ private:
 };
 
 // The count label's line for the tree, below the folder's own count:
-// "(mit Unterordnern 240)", with HEIC files "(mit Unterordnern 236 + 4 HEIC)".
-QString treeCountLine(int jpegs, int heics);
+// "(mit Unterordnern 240)", with further photos "(mit Unterordnern 236 + 4 HEIC)"
+// or "(mit Unterordnern 236 + 6 weitere Fotos)".
+QString treeCountLine(int jpegs, const FurtherPhotos& further);
 
 }  // namespace fotoschlank

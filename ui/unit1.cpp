@@ -135,8 +135,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
             ShellListView2DblClick();
     });
     connect(treeCount_, &TreeJpegCount::counted, this, [this](const TreePhotos& tree) {
-        showPhotoCount(*Label1, countJpegItems(*ShellListView2), countHeicItems(*ShellListView2),
-                       treeCountLine(tree.jpegs, tree.heics));
+        showPhotoCount(*Label1, countJpegItems(*ShellListView2), countFurtherPhotoItems(*ShellListView2),
+                       treeCountLine(tree.jpegs, tree.further));
     });
 
     setMinimumSize(smallestWholeSize());
@@ -365,7 +365,7 @@ void TForm1::Button1Click()
 void TForm1::ShellListView2DblClick()
 {
     guarded([this] {
-        showPhotoCount(*Label1, countJpegItems(*ShellListView2), countHeicItems(*ShellListView2));
+        showPhotoCount(*Label1, countJpegItems(*ShellListView2), countFurtherPhotoItems(*ShellListView2));
         countTree();
     });
 }

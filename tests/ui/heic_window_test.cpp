@@ -153,6 +153,55 @@ private slots:
         QCOMPARE(target.entryList(QDir::Files), QStringList{"klein_a.heic.jpg"});
     }
 
+    // JPEGs by another name join the HEIC files as further photos; the
+    // label says "HEIC" only while they are all HEIC files.
+    void countLabelNamesFurtherPhotos_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow(".jpeg and HEIC") << QStringList{"a.jpg",  "Strand.jpeg", "b.JPE",
+                                                       "c.jfif", "IMG_1.HEIC",  "x.jpeg.bak"}
+                                        << QStringLiteral("Anzahl der JPG-Dateien = 1 (+ 4 weitere Fotos)");
+        QTest::newRow("one .jpeg") << QStringList{"a.jpg", "b.jpg", "Strand.JPEG"}
+                                   << QStringLiteral("Anzahl der JPG-Dateien = 2 (+ 1 weiteres Foto)");
+    }
+    void countLabelNamesFurtherPhotos()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QString, caption);
+        for (const QString& name : names)
+            QVERIFY(QFile(dir->filePath(name)).open(QIODevice::WriteOnly));
+        showFolder();
+        emit form->folderView()->dblClick();
+        QString shown = form->jpegCountLabel()->text();
+        shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        QCOMPARE(shown, caption);
+    }
+
+    // A .jpeg goes the JPEG way, a HEIC under a .jpg name is converted, and
+    // the second of two sources of one output name ends the run naming the
+    // first, whose output stays.
+    void runTakesEveryPhotoAndKeepsTheFirstOfOneOutputName()
+    {
+        FOTOSCHLANK_COPY_FIXTURE(testdata + "/edge/ljt_testorig.jpg", dir->filePath("Strand.jpeg"));
+        FOTOSCHLANK_COPY_FIXTURE(testdata + "/heic/turned.heic", dir->filePath("Web.jpg"));
+        FOTOSCHLANK_COPY_FIXTURE(testdata + "/heic/small.heic", dir->filePath("Z.HEIC"));
+        FOTOSCHLANK_COPY_FIXTURE(testdata + "/edge/ljt_testorig.jpg", dir->filePath("Z.HEIC.jpg"));
+        showFolder();
+        BoxAnswerer answerer;
+        QTest::mouseClick(form->startButton(), Qt::LeftButton);
+
+        QCOMPARE(answerer.seen().size(), size_t(1));
+        QCOMPARE(answerer.seen()[0].text, QStringLiteral("Die Ausgabedatei klein_Z.HEIC.jpg gehört schon zu Z.HEIC."));
+        const QString out = dir->filePath(QStringLiteral("Komprimiert/"));
+        QFile copy(out + "klein_Strand.jpeg");
+        QFile source(dir->filePath("Strand.jpeg"));
+        QVERIFY(copy.open(QIODevice::ReadOnly) && source.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), source.readAll());
+        QCOMPARE(djpegSize(out + "klein_Web.jpg"), QSize(240, 320));
+        QCOMPARE(djpegSize(out + "klein_Z.HEIC.jpg"), QSize(320, 240));
+    }
+
 private:
     void showFolder()
     {

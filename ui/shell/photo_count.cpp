@@ -39,32 +39,46 @@ bool shrink(QFont& font)
 
 }  // namespace
 
-int countHeicItems(const ShellListView& view)
+void countFurtherPhoto(FurtherPhotos& further, const std::string& name)
 {
-    int count = 0;
+    if (isHeicName(name))
+        ++further.heics;
+    else if (isFurtherPhotoName(name))
+        ++further.others;
+}
+
+FurtherPhotos countFurtherPhotoItems(const ShellListView& view)
+{
+    FurtherPhotos further;
     const int n = view.itemCount();
-    for (int k = 0; k < n; ++k) {
-        if (isHeicName(view.nativeItemPath(k)))
-            ++count;
-    }
-    return count;
+    for (int k = 0; k < n; ++k)
+        countFurtherPhoto(further, view.nativeItemPath(k));
+    return further;
 }
 
-QString photoCountCaption(int jpegs, int heics)
+QString furtherPhotosText(const FurtherPhotos& further)
 {
-    if (heics == 0)
-        return jpegCountCaption(jpegs);
-    return jpegCountCaption(jpegs) + QStringLiteral(" (+ ") + QString::number(heics) + QStringLiteral(" HEIC)");
+    if (further.others == 0)
+        return QString::number(further.heics) + QStringLiteral(" HEIC");
+    return further.total() == 1 ? QStringLiteral("1 weiteres Foto")
+                                : QString::number(further.total()) + QStringLiteral(" weitere Fotos");
 }
 
-void showPhotoCount(QLabel& label, int jpegs, int heics, const QString& treeLine)
+QString photoCountCaption(int jpegs, const FurtherPhotos& further)
+{
+    if (further.total() == 0)
+        return jpegCountCaption(jpegs);
+    return jpegCountCaption(jpegs) + QStringLiteral(" (+ ") + furtherPhotosText(further) + QLatin1Char(')');
+}
+
+void showPhotoCount(QLabel& label, int jpegs, const FurtherPhotos& further, const QString& treeLine)
 {
     // The font the label had before any smaller one.
     QFont font = label.parentWidget() ? label.parentWidget()->font() : label.font();
     label.setFont(font);
     const QString below = treeLine.isEmpty() ? QString() : QLatin1Char('\n') + treeLine;
-    const QString line = photoCountCaption(jpegs, heics) + below;
-    if ((heics == 0 && treeLine.isEmpty()) || fits(label, font, line)) {
+    const QString line = photoCountCaption(jpegs, further) + below;
+    if ((further.total() == 0 && treeLine.isEmpty()) || fits(label, font, line)) {
         label.setText(line);
         return;
     }
@@ -73,7 +87,7 @@ void showPhotoCount(QLabel& label, int jpegs, int heics, const QString& treeLine
     // Without the tree's line the folder's caption breaks before it shrinks;
     // with it, whichever of the two fits first in a smaller font.
     QStringList tries = {broken};
-    if (!treeLine.isEmpty() && heics > 0)
+    if (!treeLine.isEmpty() && further.total() > 0)
         tries.prepend(line);
     for (;;) {
         for (const QString& text : std::as_const(tries)) {

@@ -197,11 +197,10 @@ TEST_F(HeicTool, DamagedOrFalseHeicFilesFailAloneAndLeaveNoOutput)
 {
     copyIn("heic/truncated.heic", "a.heic");
     copyIn("heic/corrupt.heic", "b.heic");
-    copyIn("colour/display-p3.jpg", "c.HEIC");  // a JPEG under a HEIC name
     writeFile(folder.path() / "d.heif", "kein Bild");
     copyIn("heic/small.heic", "e.heic");
     const auto report = run({}, 1);
-    for (const char* name : {"a.heic", "b.heic", "c.HEIC", "d.heif"}) {
+    for (const char* name : {"a.heic", "b.heic", "d.heif"}) {
         SCOPED_TRACE(name);
         const std::vector<std::string>& f = report.at(name);
         ASSERT_EQ(f.size(), 3u);
@@ -283,24 +282,136 @@ TEST_F(HeicTool, FortyEightMegapixelGridsConvertWithinTheirEstimate)
     }
 }
 
-// A HEIC photo under a JPEG name fails as a JPEG, but its message says what
-// it is: re-encoded, and copied with its metadata replaced.
-TEST_F(HeicTool, AHeicUnderAJpegNameIsNamedForWhatItIs)
+// A name admits a file, its bytes choose the decoder, the name gives the
+// output's: a HEIC saved under a JPEG name (as browsers and messengers do)
+// is converted as a HEIC into klein_ + name, a JPEG under a HEIC name goes
+// the JPEG way; ".jpeg", ".jpe" and ".jfif" are JPEGs like ".jpg". Bytes
+// of no photo fail as the name's format. libheif's and libjpeg's own
+// decodes judge the outputs.
+TEST_F(HeicTool, TheBytesChooseTheDecoderAndTheNameTheOutput)
 {
-    const std::string expected =
-        "JPEG-Fehler #53: Die Datei ist kein JPEG-Bild, sondern ein HEIC/HEIF-Bild mit falscher Endung";
-    copyIn("heic/grid-12mp.heic", "gross.jpg");
-    copyIn("heic/small.heic", "klein.JPG");
+    const std::string text(3000, 'x');  // above the smallest target: decoded, not copied
+    enum class Content { Heic, Jpeg, Text };
+    const struct {
+        const char* name;
+        Content content;
+        const char* output;  // empty: none
+    } cases[] = {
+        {"gross.jpg", Content::Heic, "klein_gross.jpg"},
+        {"klein.JPG", Content::Heic, "klein_klein.JPG"},
+        {"a.heic", Content::Jpeg, "klein_a.heic.jpg"},
+        {"b.jpeg", Content::Jpeg, "klein_b.jpeg"},
+        {"c.JPE", Content::Jpeg, "klein_c.JPE"},
+        {"d.jfif", Content::Jpeg, "klein_d.jfif"},
+        {"e.Jpeg", Content::Heic, "klein_e.Jpeg"},
+        {"t.jpg", Content::Text, ""},
+        {"t.jpeg", Content::Text, ""},
+        {"t.JPE", Content::Text, ""},
+        {"t.jfif", Content::Text, ""},
+        {"t.heic", Content::Text, ""},
+    };
+    const std::string heic = "heic/grid-12mp.heic";
+    const std::string jpeg = "colour/display-p3.jpg";
+    for (const auto& c : cases) {
+        if (c.content == Content::Text)
+            writeFile(folder.path() / c.name, text);
+        else
+            copyIn(c.content == Content::Heic ? heic : jpeg, c.name);
+    }
+    // The same JPEG under its own name, for the bytes its output must have.
+    copyIn(jpeg, "ref.jpg");
+    const Picture heicOracle = djpegPicture(heifConvert(heic).string());
+
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--kb", "1"}, std::vector<std::string>{"--kb", "100000", "--metadaten", "datum"}}) {
-        SCOPED_TRACE(args.back());
+         {std::vector<std::string>{"--kb", "1"}, std::vector<std::string>{"--kb", "100000"},
+          std::vector<std::string>{"--kb", "100000", "--metadaten", "datum"}}) {
+        const std::string runName = args.size() > 2 ? "copies with metadata" : "--kb " + args[1];
+        SCOPED_TRACE(runName);
+        const bool copies = args[1] != "1";
         const auto report = run(args, 1);
-        for (const char* name : {"gross.jpg", "klein.JPG"}) {
-            const std::vector<std::string>& f = report.at(name);
-            ASSERT_EQ(f.size(), 3u) << name;
-            EXPECT_EQ(f[1], "Fehler");
-            EXPECT_EQ(f[2], expected);
+        const std::vector<std::uint8_t> reference = readBytes(output("klein_ref.jpg").string());
+        EXPECT_EQ(report.at("ref.jpg")[1], copies ? "kopiert" : "neu kodiert");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            ASSERT_EQ(report.count(c.name), 1u);
+            const std::vector<std::string>& f = report.at(c.name);
+            if (c.content == Content::Text) {
+                if (std::string(c.name).ends_with(".heic")) {
+                    ASSERT_EQ(f.size(), 3u);
+                    EXPECT_EQ(f[1], "Fehler");
+                    EXPECT_EQ(f[2].rfind("HEIC-Fehler #", 0), 0u) << f[2];
+                    continue;
+                }
+                // The JPEG way, whatever the JPEG name: as t.jpg fares.
+                const std::vector<std::string>& asJpg = report.at("t.jpg");
+                EXPECT_EQ(std::vector<std::string>(f.begin() + 1, f.end()),
+                          std::vector<std::string>(asJpg.begin() + 1, asJpg.end()));
+                if (!copies) {
+                    EXPECT_EQ(f[2].rfind("JPEG-Fehler #53", 0), 0u) << f[2];
+                } else if (args.size() == 2) {
+                    // Within the target a JPEG name is copied unseen, as ever.
+                    EXPECT_EQ(f[1], "kopiert");
+                    EXPECT_EQ(readFile(output("klein_" + std::string(c.name))), text);
+                } else {
+                    EXPECT_EQ(f[1], "Fehler");  // its metadata cannot be replaced
+                }
+                continue;
+            }
+            ASSERT_GE(f.size(), 5u) << f.back();  // a sixth: above the target at --kb 1
+            const fs::path out = output(c.output);
+            ASSERT_TRUE(fs::exists(out));
+            if (c.content == Content::Jpeg) {
+                // The JPEG way: the same bytes as under a .jpg name.
+                EXPECT_EQ(f[1], copies ? "kopiert" : "neu kodiert");
+                EXPECT_TRUE(sameBytes(readBytes(out.string()), reference));
+            } else {
+                // Always converted, whatever the target, into a JPEG that
+                // shows libheif's picture.
+                EXPECT_EQ(f[1], "neu kodiert");
+                EXPECT_EQ(f[4], "1024x768");
+                const Picture ours = djpegPicture(out.string());
+                ASSERT_EQ(ours.width(), 1024);
+                if (copies) {  // at 1 kB, quality 1 shows too little
+                    EXPECT_GT(psnr(ours, reducedLike(heicOracle, ours)), 30);
+                }
+            }
         }
+        // Nothing for the text files that failed, nothing left over.
+        std::size_t entries = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder.path() / "Komprimiert"))
+            ++entries;
+        EXPECT_EQ(entries, args.size() == 2 && copies ? 12u : 8u);
+        fs::remove_all(folder.path() / "Komprimiert");
+    }
+}
+
+// Two files of a folder whose outputs would be one file: the first in the
+// listing's order keeps it, the second fails naming the first, in the
+// chosen folder and in a subfolder alike.
+TEST_F(HeicTool, TwoSourcesOfOneOutputNameNeverReplaceEachOther)
+{
+    for (const std::string& under : {std::string(), std::string("Tag 1/")}) {
+        SCOPED_TRACE(under.empty() ? "folder" : "subfolder");
+        if (!under.empty())
+            fs::create_directory(folder.path() / "Tag 1");
+        copyIn("heic/small.heic", under + "IMG_0001.HEIC");
+        copyIn("colour/display-p3.jpg", under + "IMG_0001.HEIC.jpg");
+        std::vector<std::string> args = {"--kb", "100000"};
+        if (!under.empty())
+            args.insert(args.begin(), "--unterordner");
+        const auto report = run(args, 1);
+        const std::vector<std::string>& first = report.at(under + "IMG_0001.HEIC");
+        const std::vector<std::string>& second = report.at(under + "IMG_0001.HEIC.jpg");
+        EXPECT_EQ(first[1], "neu kodiert");
+        ASSERT_EQ(second.size(), 3u);
+        EXPECT_EQ(second[1], "Fehler");
+        EXPECT_EQ(second[2], "Die Ausgabedatei klein_IMG_0001.HEIC.jpg gehört schon zu IMG_0001.HEIC");
+        // The first one's conversion, not the second one's copy.
+        const Picture out = djpegPicture(output(under + "klein_IMG_0001.HEIC.jpg").string());
+        EXPECT_EQ(out.width(), 320);
+        fs::remove_all(folder.path() / "Komprimiert");
+        fs::remove(folder.path() / (under + "IMG_0001.HEIC"));
+        fs::remove(folder.path() / (under + "IMG_0001.HEIC.jpg"));
     }
 }
 
