@@ -34,7 +34,7 @@
 #include "engine/atomic_file.h"
 #include "engine/downscale.h"
 #include "engine/fit_to_limit.h"
-#include "engine/jpeg_decode.h"
+#include "engine/formats/jpeg_decode.h"
 #include "engine/jpeg_encode.h"
 #include "engine/quality_search.h"
 #include "engine/shrink.h"

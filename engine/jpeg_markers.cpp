@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/heif_signature.h"
+#include "engine/formats/heif_signature.h"
 #include "engine/icc_chunks.h"
 #include "runtime/errors.h"
 

@@ -9,7 +9,7 @@
 
 #include "engine/exif_filter.h"
 #include "engine/file_time.h"
-#include "engine/jpeg_decode.h"
+#include "engine/formats/jpeg_decode.h"
 #include "engine/picture.h"
 #include "engine/shrink_result.h"
 #include "engine/source_metadata.h"

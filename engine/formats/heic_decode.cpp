@@ -1,4 +1,4 @@
-#include "engine/heic_decode.h"
+#include "engine/formats/heic_decode.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,8 +11,8 @@
 #include <libheif/heif.h>
 
 #include "engine/colour_conversion.h"
-#include "engine/heif_layout.h"
-#include "engine/nclx_profile.h"
+#include "engine/formats/heif_layout.h"
+#include "engine/formats/nclx_profile.h"
 #include "runtime/errors.h"
 
 namespace fotoschlank {

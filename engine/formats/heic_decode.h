@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/decode_budget.h"
-#include "engine/jpeg_decode.h"
+#include "engine/formats/jpeg_decode.h"
 
 namespace fotoschlank {
 
@@ -43,7 +43,7 @@ std::int64_t heicDecodeCost(const HeifDecodeShape& shape);
 // The cost is reserved from `budget` before anything is decoded, from what
 // will be decoded: every coded picture's size as its HEVC parameter sets give
 // it and the size the pictures are put together in, whatever the file
-// declares (engine/heif_layout.h); libheif's own size limit follows the
+// declares (engine/formats/heif_layout.h); libheif's own size limit follows the
 // budget. Throws EHEIC with a German text for a file that is no HEIF,
 // is damaged or holds no HEVC picture, and EOutOfResources "Systemressourcen
 // erschöpft." for a picture above the frame limit or the budget and for

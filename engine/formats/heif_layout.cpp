@@ -1,4 +1,4 @@
-#include "engine/heif_layout.h"
+#include "engine/formats/heif_layout.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "engine/heif_signature.h"
+#include "engine/formats/heif_signature.h"
 
 #include <algorithm>
 #include <array>

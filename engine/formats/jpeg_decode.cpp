@@ -1,4 +1,4 @@
-#include "engine/jpeg_decode.h"
+#include "engine/formats/jpeg_decode.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,7 +16,7 @@
 #include "engine/decode_budget.h"
 #include "engine/downscale.h"
 #include "engine/exif_orientation.h"
-#include "engine/heif_signature.h"
+#include "engine/formats/heif_signature.h"
 #include "engine/jpeg_error_manager.h"
 #include "runtime/errors.h"
 

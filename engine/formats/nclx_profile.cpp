@@ -1,4 +1,4 @@
-#include "engine/nclx_profile.h"
+#include "engine/formats/nclx_profile.h"
 
 #include <memory>
 

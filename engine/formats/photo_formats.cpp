@@ -4,8 +4,8 @@
 #include <array>
 
 #include "engine/fit_to_limit.h"
-#include "engine/heic_decode.h"
-#include "engine/heif_signature.h"
+#include "engine/formats/heic_decode.h"
+#include "engine/formats/heif_signature.h"
 
 namespace fotoschlank {
 

@@ -12,7 +12,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/jpeg_decode.h"
+#include "engine/formats/jpeg_decode.h"
 #include "runtime/photo_names.h"
 
 namespace fotoschlank {

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/downscale.h"
-#include "engine/jpeg_decode.h"
+#include "engine/formats/jpeg_decode.h"
 #include "tests/support/colour_oracle.h"
 #include "tests/support/same_bytes.h"
 #include "tests/support/test_support.h"

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/fit_to_limit.h"
-#include "engine/jpeg_decode.h"
+#include "engine/formats/jpeg_decode.h"
 #include "runtime/errors.h"
 #include "tests/engine/jpeg_bombs.h"
 

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/heic_decode.h"
-#include "engine/jpeg_decode.h"
+#include "engine/formats/heic_decode.h"
+#include "engine/formats/jpeg_decode.h"
 #include "runtime/errors.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/support/test_support.h"

@@ -1,4 +1,4 @@
-#include "engine/heic_decode.h"
+#include "engine/formats/heic_decode.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/colour_conversion.h"
-#include "engine/heif_layout.h"
-#include "engine/nclx_profile.h"
+#include "engine/formats/heif_layout.h"
+#include "engine/formats/nclx_profile.h"
 #include "engine/orientation.h"
 #include "runtime/errors.h"
 #include "tests/support/test_support.h"

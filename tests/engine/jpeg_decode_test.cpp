@@ -1,4 +1,4 @@
-#include "engine/jpeg_decode.h"
+#include "engine/formats/jpeg_decode.h"
 
 #include <cstdlib>
 

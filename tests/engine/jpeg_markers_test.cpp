@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/jpeg_decode.h"
+#include "engine/formats/jpeg_decode.h"
 #include "runtime/errors.h"
 #include "tests/support/same_bytes.h"
 #include "tests/support/test_support.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/jpeg_decode.h"
+#include "engine/formats/jpeg_decode.h"
 #include "tests/support/test_support.h"
 
 namespace fotoschlank {

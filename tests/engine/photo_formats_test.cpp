@@ -21,7 +21,9 @@ TEST(PhotoFormats, TheFirstBytesChooseTheFormat)
 {
     const std::vector<std::uint8_t> jpeg = test::readBytes(test::testdata("colour/display-p3.jpg"));
     const std::vector<std::uint8_t> heic = test::readBytes(test::testdata("heic/small.heic"));
-    std::vector<std::uint8_t> mif1 = bytesOf(std::string("\0\0\0\x18" "ftypmif1\0\0\0\0mif1heic", 24));
+    std::vector<std::uint8_t> mif1 = bytesOf(std::string("\0\0\0\x18"
+                                                         "ftypmif1\0\0\0\0mif1heic",
+                                                         24));
     const struct {
         const char* what;
         std::vector<std::uint8_t> head;
@@ -36,8 +38,11 @@ TEST(PhotoFormats, TheFirstBytesChooseTheFormat)
         {"text under a HEIC name", bytesOf("kein Bild, nur Text"), PhotoFormat::Heic, PhotoFormat::Heic},
         {"empty", {}, PhotoFormat::Heic, PhotoFormat::Heic},
         {"two bytes of a JPEG start", {0xFF, 0xD8}, PhotoFormat::Heic, PhotoFormat::Heic},
-        {"an MP4 box", bytesOf(std::string("\0\0\0\x14" "ftypisom\0\0\0\0mp41", 20)), PhotoFormat::Heic,
-         PhotoFormat::Heic},
+        {"an MP4 box",
+         bytesOf(std::string("\0\0\0\x14"
+                             "ftypisom\0\0\0\0mp41",
+                             20)),
+         PhotoFormat::Heic, PhotoFormat::Heic},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

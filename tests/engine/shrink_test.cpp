@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/jpeg_decode.h"
+#include "engine/formats/jpeg_decode.h"
 #include "engine/jpeg_encode.h"
 #include "runtime/errors.h"
 #include "tests/support/output_place.h"

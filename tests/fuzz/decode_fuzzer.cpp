@@ -20,7 +20,7 @@
 #include "engine/exif_filter.h"
 #include "engine/exif_tiff.h"
 #include "engine/fit_to_limit.h"
-#include "engine/jpeg_decode.h"
+#include "engine/formats/jpeg_decode.h"
 #include "engine/jpeg_markers.h"
 #include "engine/orientation.h"
 #include "runtime/errors.h"

@@ -14,7 +14,7 @@
 #include "engine/exif_filter.h"
 #include "engine/exif_tiff.h"
 #include "engine/fit_to_limit.h"
-#include "engine/heic_decode.h"
+#include "engine/formats/heic_decode.h"
 #include "runtime/errors.h"
 #include "tests/fuzz/fuzz_check.h"
 

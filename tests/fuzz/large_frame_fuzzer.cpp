@@ -12,7 +12,7 @@
 
 #include "engine/decode_budget.h"
 #include "engine/fit_to_limit.h"
-#include "engine/jpeg_decode.h"
+#include "engine/formats/jpeg_decode.h"
 #include "runtime/errors.h"
 #include "tests/fuzz/fuzz_check.h"
 

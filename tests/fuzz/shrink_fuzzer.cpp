@@ -23,7 +23,7 @@
 #include "engine/atomic_file.h"
 #include "engine/decode_budget.h"
 #include "engine/exif_tiff.h"
-#include "engine/jpeg_decode.h"
+#include "engine/formats/jpeg_decode.h"
 #include "engine/shrink.h"
 #include "runtime/errors.h"
 #include "tests/fuzz/fuzz_check.h"

@@ -10,8 +10,8 @@
 
 #include "engine/decode_budget.h"
 #include "engine/downscale.h"
-#include "engine/heic_decode.h"
-#include "engine/heif_layout.h"
+#include "engine/formats/heic_decode.h"
+#include "engine/formats/heif_layout.h"
 #include "engine/picture.h"
 #include "tests/cli/batch_tool_fixture.h"
 #include "tests/cli/exiftool_tags.h"
