@@ -22,7 +22,7 @@
 #include "ui/error_box.h"
 #include "ui/message_boxes.h"
 #include "ui/shell/shell_list_view.h"
-#include "ui/tree_jpeg_count.h"
+#include "ui/tree_photo_count.h"
 
 namespace fotoschlank {
 
@@ -55,7 +55,7 @@ MailSizeArea::MailSizeArea(ShellListView& view, QLineEdit& sizeTarget, QCheckBox
     open_ = new QPushButton(QStringLiteral("Ordner öffnen"), this);
     open_->setAutoDefault(false);
     open_->setEnabled(false);
-    treeCount_ = new TreeJpegCount(this);
+    treeCount_ = new TreePhotoCount(this);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
@@ -68,7 +68,7 @@ MailSizeArea::MailSizeArea(ShellListView& view, QLineEdit& sizeTarget, QCheckBox
         treeKnown_ = false;
         choicesChanged();
     });
-    connect(treeCount_, &TreeJpegCount::counted, this, &MailSizeArea::treeCounted);
+    connect(treeCount_, &TreePhotoCount::counted, this, &MailSizeArea::treeCounted);
     connect(open_, &QPushButton::clicked, this, &MailSizeArea::openOutputFolder);
     folderFilled();  // the folder shown already
 }

@@ -22,7 +22,7 @@ class QPushButton;
 namespace fotoschlank {
 
 class ShellListView;
-class TreeJpegCount;
+class TreePhotoCount;
 struct TreePhotos;
 
 class MailSizeArea : public QWidget {
@@ -62,7 +62,7 @@ private:
     QCheckBox& subfolders_;
     QLabel* label_;
     QPushButton* open_;
-    TreeJpegCount* treeCount_;
+    TreePhotoCount* treeCount_;
     FolderOpener opener_;
     QString shownFolder_;
     bool showingOutputs_ = false;

@@ -1,4 +1,4 @@
-#include "ui/tree_jpeg_count.h"
+#include "ui/tree_photo_count.h"
 
 #include <optional>
 #include <utility>
@@ -31,10 +31,10 @@ TreePhotos listTreePhotos(const std::string& nativeFolder)
     return photos;
 }
 
-void TreeJpegCount::start(const std::string& nativeFolder)
+void TreePhotoCount::start(const std::string& nativeFolder)
 {
     const int generation = ++generation_;
-    QPointer<TreeJpegCount> self(this);
+    QPointer<TreePhotoCount> self(this);
     QThreadPool::globalInstance()->start([self, generation, nativeFolder] {
         TreePhotos photos = listTreePhotos(nativeFolder);
         // Delivered through the application object, which outlives every

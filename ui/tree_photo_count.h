@@ -25,11 +25,11 @@ struct TreePhotos {
 // The photos of the tree below the folder at `nativeFolder`, listed now.
 TreePhotos listTreePhotos(const std::string& nativeFolder);
 
-class TreeJpegCount : public QObject {
+class TreePhotoCount : public QObject {
     Q_OBJECT
 
 public:
-    explicit TreeJpegCount(QObject* parent = nullptr) : QObject(parent) {}
+    explicit TreePhotoCount(QObject* parent = nullptr) : QObject(parent) {}
 
     // Counts the tree below the folder at `nativeFolder`.
     void start(const std::string& nativeFolder);

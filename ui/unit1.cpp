@@ -37,7 +37,7 @@
 #include "ui/shell/shell_combo_box.h"
 #include "ui/shell/shell_list_view.h"
 #include "ui/stop_picture.h"
-#include "ui/tree_jpeg_count.h"
+#include "ui/tree_photo_count.h"
 #include "ui/unit2.h"
 #include "ui/window_fonts.h"
 #include "ui/window_placement.h"
@@ -134,7 +134,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
         if (Label1->text() != jpegCountDesignCaption)
             ShellListView2DblClick();
     });
-    connect(treeCount_, &TreeJpegCount::counted, this, [this](const TreePhotos& tree) {
+    connect(treeCount_, &TreePhotoCount::counted, this, [this](const TreePhotos& tree) {
         showPhotoCount(*Label1, countJpegItems(*ShellListView2), countFurtherPhotoItems(*ShellListView2),
                        treeCountLine(tree.jpegs, tree.further));
     });
@@ -215,7 +215,7 @@ void TForm1::createRunChoices()
     metadataLabel_->setBuddy(metadataChoice_);
     metadataLabel_->adjustSize();
     metadataLabel_->move(8, 458 + (24 - metadataLabel_->height()) / 2);
-    treeCount_ = new TreeJpegCount(this);
+    treeCount_ = new TreePhotoCount(this);
 
     mailSizeArea_ = new MailSizeArea(*ShellListView2, *EditDateiGroesse, *subfoldersBox_, Panel3);
     mailSizeArea_->setGeometry(8, 488, 217, 48);

@@ -26,7 +26,7 @@ class RunEngine;
 class Form1RunWindow;
 class MailSizeArea;
 class MetadataChoice;
-class TreeJpegCount;
+class TreePhotoCount;
 class ShellComboBox;
 class ShellListView;
 class TForm2;
@@ -127,7 +127,7 @@ private:
     // Below the choices: the photos' size against an e-mail.
     MailSizeArea* mailSizeArea_ = nullptr;
 
-    TreeJpegCount* treeCount_ = nullptr;
+    TreePhotoCount* treeCount_ = nullptr;
     std::unique_ptr<Form1RunWindow> runWindow_;
     // Before the run, which uses it: it goes after the run.
     std::unique_ptr<RunEngine> engine_;
