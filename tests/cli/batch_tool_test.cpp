@@ -71,7 +71,7 @@ protected:
         copyIn(f, "edge/ljt_testorig.jpg", "a1.jpg");          // 5770 bytes: copied
         copyIn(f, "edge/ljt_testorig.jpg", ".versteckt.jpg");  // hidden: skipped
         hide(f / ".versteckt.jpg");
-        copyIn(f, "edge/ljt_testorig.jpg", "c.jpeg");  // no ".jpg": skipped
+        copyIn(f, "edge/ljt_testorig.jpg", "c.jpeg.bak");  // no ".jpg", not ending in ".jpeg": skipped
         writeFile(f / "notizen.txt", "keine JPEG-Datei\n");
         writeFile(f / "0kaputt.jpg", std::string(300000, 'x'));  // above target, no JPEG
         fs::create_directory(f / "Urlaub.jpg");
@@ -322,9 +322,9 @@ TEST(BatchToolUsage, AFolderWithoutPhotosGetsNoOutputFolder)
     };
     const std::vector<Case> cases = {
         {"empty", {}, {}},
-        {"no photo names", {}, {"notizen.txt", "c.jpeg"}},
+        {"no photo names", {}, {"notizen.txt", "c.jpeg.bak"}},
         {"photos only below, without the option", {}, {"Tag 1/a.jpg"}},
-        {"a tree without photos", {"--unterordner"}, {"notizen.txt", "Tag 1/c.jpeg", "Tag 1/Abend/x.txt"}},
+        {"a tree without photos", {"--unterordner"}, {"notizen.txt", "Tag 1/c.jpeg.bak", "Tag 1/Abend/x.txt"}},
         {"photos only in an earlier output", {"--unterordner"}, {"Tag 1/Komprimiert/klein_a.jpg"}},
     };
     for (const Case& c : cases) {

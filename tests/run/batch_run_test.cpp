@@ -97,7 +97,8 @@ TEST_F(BatchRunTest, NamesFollowTheJpegRuleInViewOrder)
     showFolder({"Foto.JPG", "Foto.jpeg", "scan.jpg.bak", "bild.jpgx", "Ürlaub.jpg"});
     BatchRun run(window, copying);
     run.BuSchreibeJPGinListboxClick();
-    EXPECT_THAT(window.list, ElementsAre("Foto.JPG", "scan.jpg.bak", "bild.jpgx", "Ürlaub.jpg"));
+    // Foto.jpeg joins as a further photo, as .jpeg, .jpe and .jfif names do.
+    EXPECT_THAT(window.list, ElementsAre("Foto.JPG", "Foto.jpeg", "scan.jpg.bak", "bild.jpgx", "Ürlaub.jpg"));
     EXPECT_TRUE(fs::exists(target() / "klein_Foto.JPG"));
 }
 

@@ -412,7 +412,8 @@ private slots:
         form->folderView()->showFolder(dir.path());
         QCOMPARE(form->jpegCountLabel()->text(), QStringLiteral("Anzahl der JPG-Dateien:"));
         emit form->folderView()->dblClick();
-        QCOMPARE(form->jpegCountLabel()->text(), QStringLiteral("Anzahl der JPG-Dateien = 4"));
+        // foto.jpeg is no JPG-Datei of the count, but a further photo of a run.
+        QCOMPARE(form->jpegCountLabel()->text(), QStringLiteral("Anzahl der JPG-Dateien = 4\n(+ 1 weiteres Foto)"));
         form->folderView()->showFolder(dir.filePath(QStringLiteral("Urlaub.jpg")));
         emit form->folderChooser()->change();
         QCOMPARE(form->jpegCountLabel()->text(), QStringLiteral("Anzahl der JPG-Dateien = 0"));
