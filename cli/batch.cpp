@@ -97,29 +97,25 @@ ExitCode runBatch(const Options& options)
     }
 
     // What the run takes, before anything is made: a folder (or tree) without
-    // photos gets no output folder.
-    std::vector<std::string> names;
-    std::vector<std::string> sources;
-    std::vector<std::string> refusals;  // of a name whose output an earlier one has
+    // photos gets no output folder. A folder alone is a tree of one folder,
+    // every entry of it a file to judge by its name (a folder named like a
+    // photo fails its own line).
     std::vector<TreeFolder> tree;
-    bool anyPhoto = false;
     if (options.subfolders) {
         tree = listFolderTree(folder);
-        anyPhoto = std::any_of(tree.begin(), tree.end(), [](const TreeFolder& level) {
-            return std::any_of(level.files.begin(), level.files.end(),
-                               [](const std::string& name) { return isPhotoName(name); });
-        });
     } else {
-        OutputClaims claims;
+        TreeFolder top;
+        top.path = folder;
         for (platform::FolderEntry& entry : *entries) {
-            if (isPhotoName(entry.name)) {
-                sources.push_back(sourcePathOf(folder, entry.name));
-                refusals.push_back(claims.claim(outputNameOf(entry.name), entry.name).value_or(""));
-                names.push_back(std::move(entry.name));
-            }
+            top.fileSizes.push_back(entry.size);
+            top.files.push_back(std::move(entry.name));
         }
-        anyPhoto = !names.empty();
+        tree.push_back(std::move(top));
     }
+    const bool anyPhoto = std::any_of(tree.begin(), tree.end(), [](const TreeFolder& level) {
+        return std::any_of(level.files.begin(), level.files.end(),
+                           [](const std::string& name) { return isPhotoName(name); });
+    });
 
     std::optional<RunOutputFolder> opened;
     if (anyPhoto) {
@@ -135,63 +131,7 @@ ExitCode runBatch(const Options& options)
             return ExitFailed;
         }
     }
-    OutputFolder* outputFolder = opened ? &*opened->folder : nullptr;
-    if (options.subfolders)
-        return runTreeBatch(options, tree, targetFolderOf(folder), outputFolder);
-    if (!outputFolder) {
-        printOnStderr(summaryLine(RunTally{}));
-        return ExitOk;
-    }
-
-    // A worker goes on with its next file while its output is synced and
-    // renamed; each report line waits until its file is in place. No more
-    // threads than files: a folder without photos starts none. Under a low
-    // limit of open files, fewer of both, and none at all when not even one
-    // file could be done.
-    const auto wantedWorkers = static_cast<unsigned>(std::min<std::size_t>({options.jobs, kMostWorkers, names.size()}));
-    const OpenFileShare share =
-        shareOpenFilesOfRun(sources, wantedWorkers, wantedWorkers * DeferredCommits::kOpenPerThread);
-    if (wantedWorkers > 0 && share.workers == 0) {
-        printOnStderr(tooFewOpenFiles(share));
-        return ExitFailed;
-    }
-    DeferredCommits commits(share.workers, share.waitingOutputs);
-    outputFolder->deferCommitsTo(commits);
-
-    const Settings settings{options.pixelLimit, bytesOfKb(options.sizeTargetKb), options.metadata};
-
-    std::vector<FileOutcome> outcomes(names.size());
-    RunTally tally;
-    ProgressDisplay progress(platform::isTerminal(stderr), names.size());
-    progress.show(0);
-
-    JobCallbacks callbacks;
-    callbacks.work = [&](std::size_t i) {
-        if (!refusals[i].empty())
-            outcomes[i].error = refusals[i];
-        else
-            outcomes[i] = startOne(sources[i], *outputFolder, outputNameOf(names[i]), settings);
-    };
-    // A reader that has gone (`| head -1`) cuts the report, not the run.
-    bool reportCut = false;
-    callbacks.deliver = [&](std::size_t i) {
-        finishOne(outcomes[i], *outputFolder, outputNameOf(names[i]));
-        tally.add(outcomes[i]);
-        if (reportCut)
-            return;
-        progress.print(stdout, formatLine(names[i], outcomes[i]));
-        reportCut = std::ferror(stdout) != 0;
-    };
-    callbacks.progress = [&](std::size_t finished) { progress.show(finished); };
-    runInOrder(names.size(), share.workers, callbacks);
-    progress.clear();
-    printOnStderr(summaryLine(tally));
-
-    if (reportCut) {
-        printOnStderr(kReportCut);
-        return ExitReportCut;
-    }
-    return tally.failed > 0 ? ExitFailed : ExitOk;
+    return runTreeBatch(options, tree, targetFolderOf(folder), opened ? &*opened->folder : nullptr);
 }
 
 }  // namespace fotoschlank::cli

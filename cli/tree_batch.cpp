@@ -106,7 +106,7 @@ private:
 }  // namespace
 
 ExitCode runTreeBatch(const Options& options, const std::vector<TreeFolder>& tree, const std::string& targetFolder,
-                      const OutputFolder* topOutput)
+                      OutputFolder* topOutput)
 {
     // Sized once: the items point into it.
     std::deque<MirroredSlot> slots;
@@ -144,20 +144,29 @@ ExitCode runTreeBatch(const Options& options, const std::vector<TreeFolder>& tre
         }
     }
 
-    // Its outputs are put in place by the workers themselves; under a low
-    // limit of open files fewer of them, counted with a mirrored folder open
-    // for each file at work and one more.
+    // Into mirrored folders the workers put their outputs in place
+    // themselves; under a low limit of open files fewer of them, counted
+    // with a mirrored folder open for each file at work and one more. Into
+    // the top folder alone they leave that to the commits deferred.
     std::vector<std::string> sources;
     for (const TreeItem& item : items) {
         if (item.failure.empty())
             sources.push_back(sourcePathOf(item.source->path, item.name));
     }
     const auto wantedWorkers = static_cast<unsigned>(std::min<std::size_t>({options.jobs, kMostWorkers, items.size()}));
-    const OpenFileShare share =
-        shareOpenFilesOfRun(sources, wantedWorkers, slots.empty() ? 0 : std::size_t{wantedWorkers} + 1);
+    const bool deferred = slots.empty() && topOutput != nullptr;
+    const std::size_t waiting = deferred        ? wantedWorkers * DeferredCommits::kOpenPerThread
+                                : slots.empty() ? 0
+                                                : std::size_t{wantedWorkers} + 1;
+    const OpenFileShare share = shareOpenFilesOfRun(sources, wantedWorkers, waiting);
     if (!sources.empty() && share.workers == 0) {
         printOnStderr(tooFewOpenFiles(share));
         return ExitFailed;
+    }
+    std::optional<DeferredCommits> commits;
+    if (deferred) {
+        commits.emplace(share.workers, share.waitingOutputs);
+        topOutput->deferCommitsTo(*commits);
     }
     OpenSlots open(targetFolder, std::max<std::size_t>(share.waitingOutputs, 1));
 

@@ -1,7 +1,8 @@
-// fotoschlank-batch --unterordner: the run over a whole folder tree. The
-// outputs are mirrored below the chosen folder's output folder
-// ("Urlaub/Tag 1/a.jpg" gives "Urlaub/Komprimiert/Tag 1/klein_a.jpg"); no
-// output folder is made inside a subfolder.
+// The tool's run over a folder tree; a run without --unterordner is the tree
+// of the chosen folder alone. The outputs are mirrored below the chosen
+// folder's output folder ("Urlaub/Tag 1/a.jpg" gives
+// "Urlaub/Komprimiert/Tag 1/klein_a.jpg"); no output folder is made inside
+// a subfolder.
 #pragma once
 
 #include <string>
@@ -19,11 +20,14 @@ namespace fotoschlank::cli {
 // checked against its own source folder and cleared of stray temporaries,
 // when the run reaches its first photo, and closed once its last output is
 // in place: the files open at once do not grow with the tree, and a folder
-// without photos gets none.
+// without photos gets none. Where every photo goes to the top output folder,
+// a worker goes on with its next file while its output is synced and
+// renamed (engine/atomic_file.h); each report line waits until its file is
+// in place.
 // A subfolder that cannot be listed, or whose output folder cannot be made
 // or used, fails alone with its "Fehler" line; the run goes on. Report lines
 // name each file by its path relative to the chosen folder.
 ExitCode runTreeBatch(const Options& options, const std::vector<TreeFolder>& tree, const std::string& targetFolder,
-                      const OutputFolder* topOutput);
+                      OutputFolder* topOutput);
 
 }  // namespace fotoschlank::cli
