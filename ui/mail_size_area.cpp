@@ -139,9 +139,11 @@ std::vector<PhotoFile> MailSizeArea::folderPhotos() const
         if (view_.itemIsFolder(k))
             continue;
         const std::string path = view_.nativeItemPath(k);
+        // Judged by the name, before the bytes are read: every photo but a
+        // JPEG is converted whatever its size.
         if (const std::optional<PhotoFormat> format = photoFormatOfName(path))
             photos.push_back(
-                {static_cast<std::uint64_t>(std::max<qint64>(0, view_.itemSize(k))), *format == PhotoFormat::Heic});
+                {static_cast<std::uint64_t>(std::max<qint64>(0, view_.itemSize(k))), *format != PhotoFormat::Jpeg});
     }
     return photos;
 }

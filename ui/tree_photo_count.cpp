@@ -25,7 +25,7 @@ TreePhotos listTreePhotos(const std::string& nativeFolder)
                 ++photos.jpegs;
             else
                 countFurtherPhoto(photos.further, name);
-            photos.files.push_back({folder.fileSizes[k], *format == PhotoFormat::Heic});
+            photos.files.push_back({folder.fileSizes[k], *format != PhotoFormat::Jpeg});
         }
     }
     return photos;
