@@ -182,6 +182,8 @@ std::int64_t heicDecodeCost(const HeifDecodeShape& shape)
     return scaled(coded, kHevcDecoderBytesPerPixel) + scaled(shape.canvasPixels, kHeicPictureBytesPerPixel);
 }
 
+constexpr const char* kSizeNotAsDeclared = "Die Bildgröße stimmt nicht mit der angegebenen überein";
+
 DecodedJpeg decodeHeic(const std::uint8_t* data, std::size_t size, DecodeBudget& budget)
 {
     useLibheif();
@@ -213,6 +215,8 @@ DecodedJpeg decodeHeic(const std::uint8_t* data, std::size_t size, DecodeBudget&
             throw EHEIC(heif_error_Invalid_input, 0, "Die Größe der Bilddaten lässt sich nicht bestimmen");
         if (shape->largestCodedPixels > kMaxFramePixels || shape->canvasPixels > kMaxFramePixels)
             throw outOfResources();
+        if (shape->tileNotAsDeclared)
+            throw EHEIC(heif_error_Invalid_input, 0, kSizeNotAsDeclared);
         shape->canvasPixels = std::max(shape->canvasPixels, width * height);
         const std::int64_t cost = heicDecodeCost(*shape);
         if (cost > budget.total())
@@ -240,7 +244,7 @@ DecodedJpeg decodeHeic(const std::uint8_t* data, std::size_t size, DecodeBudget&
         if (!plane || heif_image_get_width(image.get(), heif_channel_interleaved) != width ||
             heif_image_get_height(image.get(), heif_channel_interleaved) != height ||
             heif_image_get_bits_per_pixel_range(image.get(), heif_channel_interleaved) != 8)
-            throw EHEIC(heif_error_Invalid_input, 0, "Die Bildgröße stimmt nicht mit der angegebenen überein");
+            throw EHEIC(heif_error_Invalid_input, 0, kSizeNotAsDeclared);
 
         result.picture = Picture::allocate(static_cast<int>(width), static_cast<int>(height), PixelFormat::Rgb24);
         result.frame = {static_cast<int>(width), static_cast<int>(height)};
