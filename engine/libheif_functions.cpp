@@ -45,7 +45,8 @@ std::optional<Libheif> Libheif::load(const std::string& libraryName)
         return std::nullopt;
     Libheif loaded(std::move(*library));
     bool complete = true;
-#define FOTOSCHLANK_LIBHEIF_FIND(name) complete = loaded.library_.find("heif_" #name, loaded.functions_.name) && complete;
+#define FOTOSCHLANK_LIBHEIF_FIND(name)                                                                                 \
+    complete = loaded.library_.find("heif_" #name, loaded.functions_.name) && complete;
     FOTOSCHLANK_LIBHEIF_FUNCTIONS(FOTOSCHLANK_LIBHEIF_FIND)
 #undef FOTOSCHLANK_LIBHEIF_FIND
     if (!complete)

@@ -19,34 +19,34 @@ namespace fotoschlank {
 extern const char* const kLibheifLibrary;
 
 // Each function under its name without "heif_": heif.context_alloc().
-#define FOTOSCHLANK_LIBHEIF_FUNCTIONS(X)                                                                           \
-    X(get_version_number_major)                                                                                    \
-    X(get_version_number_minor)                                                                                    \
-    X(init)                                                                                                        \
-    X(deinit)                                                                                                      \
-    X(context_alloc)                                                                                               \
-    X(context_free)                                                                                                \
-    X(context_set_maximum_image_size_limit)                                                                        \
-    X(context_set_max_decoding_threads)                                                                            \
-    X(context_read_from_memory_without_copy)                                                                       \
-    X(context_get_primary_image_handle)                                                                            \
-    X(image_handle_release)                                                                                        \
-    X(image_handle_get_width)                                                                                      \
-    X(image_handle_get_height)                                                                                     \
-    X(image_handle_get_list_of_metadata_block_IDs)                                                                 \
-    X(image_handle_get_metadata_size)                                                                              \
-    X(image_handle_get_metadata)                                                                                   \
-    X(image_handle_get_raw_color_profile_size)                                                                     \
-    X(image_handle_get_raw_color_profile)                                                                          \
-    X(image_handle_get_nclx_color_profile)                                                                         \
-    X(nclx_color_profile_free)                                                                                     \
-    X(decoding_options_alloc)                                                                                      \
-    X(decoding_options_free)                                                                                       \
-    X(decode_image)                                                                                                \
-    X(image_release)                                                                                               \
-    X(image_get_plane_readonly)                                                                                    \
-    X(image_get_width)                                                                                             \
-    X(image_get_height)                                                                                            \
+#define FOTOSCHLANK_LIBHEIF_FUNCTIONS(X)                                                                               \
+    X(get_version_number_major)                                                                                        \
+    X(get_version_number_minor)                                                                                        \
+    X(init)                                                                                                            \
+    X(deinit)                                                                                                          \
+    X(context_alloc)                                                                                                   \
+    X(context_free)                                                                                                    \
+    X(context_set_maximum_image_size_limit)                                                                            \
+    X(context_set_max_decoding_threads)                                                                                \
+    X(context_read_from_memory_without_copy)                                                                           \
+    X(context_get_primary_image_handle)                                                                                \
+    X(image_handle_release)                                                                                            \
+    X(image_handle_get_width)                                                                                          \
+    X(image_handle_get_height)                                                                                         \
+    X(image_handle_get_list_of_metadata_block_IDs)                                                                     \
+    X(image_handle_get_metadata_size)                                                                                  \
+    X(image_handle_get_metadata)                                                                                       \
+    X(image_handle_get_raw_color_profile_size)                                                                         \
+    X(image_handle_get_raw_color_profile)                                                                              \
+    X(image_handle_get_nclx_color_profile)                                                                             \
+    X(nclx_color_profile_free)                                                                                         \
+    X(decoding_options_alloc)                                                                                          \
+    X(decoding_options_free)                                                                                           \
+    X(decode_image)                                                                                                    \
+    X(image_release)                                                                                                   \
+    X(image_get_plane_readonly)                                                                                        \
+    X(image_get_width)                                                                                                 \
+    X(image_get_height)                                                                                                \
     X(image_get_bits_per_pixel_range)
 
 struct LibheifFunctions {

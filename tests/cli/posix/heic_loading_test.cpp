@@ -134,8 +134,9 @@ TEST_F(HeicLoading, WithoutLibheifTheHeicFilesFailAloneWithTheirReason)
     ASSERT_EQ(report.size(), 4u) << run.out;
     for (const char* name : {"b.heic", "c.HEIC"}) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(report.at(name), (std::vector<std::string>{
-                                       name, "Fehler", "HEIC-Unterstützung fehlt: libheif konnte nicht geladen werden"}));
+        EXPECT_EQ(report.at(name),
+                  (std::vector<std::string>{name, "Fehler",
+                                            "HEIC-Unterstützung fehlt: libheif konnte nicht geladen werden"}));
         EXPECT_FALSE(fs::exists(folder.path() / "Komprimiert" / ("klein_" + std::string(name) + ".jpg")));
     }
     for (const char* name : {"a.jpg", "d.jpg"}) {
