@@ -1,14 +1,18 @@
 # Run at install time: copies every DLL that the installed programs and
 # plugins load, and the DLLs those load, from the folders of the cross-built
 # libraries and the compiler's run-time. A DLL found in none of them is the
-# system's (KERNEL32.dll, SHELL32.dll, ...) and stays out.
+# system's (KERNEL32.dll, SHELL32.dll, ...) and stays out. The DLLs the
+# programs load while they run (LoadLibrary), which no import names, are
+# given by name and must be found.
 #
 # CMake's own runtime-dependency search is not used: on a Linux host it looks
 # for the names it has lowercased ("qt6core.dll"), which the case-sensitive
 # file system does not have.
 #
 # Expects: FOTOSCHLANK_OBJDUMP, FOTOSCHLANK_DLL_DIRS (a list),
-# FOTOSCHLANK_DLL_DESTINATION, FOTOSCHLANK_DLL_USERS (the files to start from).
+# FOTOSCHLANK_DLL_DESTINATION, FOTOSCHLANK_DLL_USERS (the files to start from,
+# may be empty), FOTOSCHLANK_DLL_LOADED (names of DLLs loaded at run time, may
+# be empty).
 
 # The DLLs a PE file imports, as written in it.
 function(fotoschlank_imports file out)
@@ -46,21 +50,34 @@ endfunction()
 
 set(pending ${FOTOSCHLANK_DLL_USERS})
 set(seen)
+
+# Copies the DLL of that name, unless done before, and walks its imports in
+# turn; a name in none of the folders is the system's.
+macro(fotoschlank_take_dll name)
+  string(TOLOWER "${name}" key)
+  list(FIND seen "${key}" known)
+  if(known EQUAL -1)
+    list(APPEND seen ${key})
+    fotoschlank_find_dll("${name}" dll)
+    if(dll)
+      file(INSTALL DESTINATION "${FOTOSCHLANK_DLL_DESTINATION}" TYPE SHARED_LIBRARY FILES "${dll}"
+           FOLLOW_SYMLINK_CHAIN)
+      list(APPEND pending "${dll}")
+    endif()
+  endif()
+endmacro()
+
+foreach(name IN LISTS FOTOSCHLANK_DLL_LOADED)
+  fotoschlank_find_dll("${name}" loaded_dll)
+  if(NOT loaded_dll)
+    message(FATAL_ERROR "${name}, which the programs load at run time, is in none of: ${FOTOSCHLANK_DLL_DIRS}")
+  endif()
+  fotoschlank_take_dll("${name}")
+endforeach()
 while(pending)
   list(POP_FRONT pending file)
   fotoschlank_imports("${file}" imports)
   foreach(name IN LISTS imports)
-    string(TOLOWER "${name}" key)
-    list(FIND seen "${key}" known)
-    if(known GREATER -1)
-      continue()
-    endif()
-    list(APPEND seen ${key})
-    fotoschlank_find_dll("${name}" found)
-    if(found)
-      file(INSTALL DESTINATION "${FOTOSCHLANK_DLL_DESTINATION}" TYPE SHARED_LIBRARY FILES "${found}"
-           FOLLOW_SYMLINK_CHAIN)
-      list(APPEND pending "${found}")
-    endif()
+    fotoschlank_take_dll("${name}")
   endforeach()
 endwhile()

@@ -1,8 +1,9 @@
 # Install rules on Windows: one folder that runs from anywhere, as the zip and
 # the installer ship it. The programs with every DLL they load (Qt,
-# libjpeg-turbo, the mingw-w64 run-time), the platform and style plugins in
-# the folders Qt looks for beside the programs, Qt's German texts, qt.conf,
-# the icon and LIESMICH.txt.
+# libjpeg-turbo, the mingw-w64 run-time, and libheif with its decoder, which
+# they load from their own folder for the first HEIC file), the platform and
+# style plugins in the folders Qt looks for beside the programs, Qt's German
+# texts, qt.conf, the icon and LIESMICH.txt.
 set(FOTOSCHLANK_APP_ID de.fotoschlank.Fotoschlank)
 set(windows_data ${PROJECT_SOURCE_DIR}/data/windows)
 
@@ -44,6 +45,7 @@ install(CODE "
   set(FOTOSCHLANK_DLL_USERS
       \"\${CMAKE_INSTALL_PREFIX}/Fotoschlank.exe\" \"\${CMAKE_INSTALL_PREFIX}/fotoschlank-batch.exe\"
       \"\${CMAKE_INSTALL_PREFIX}/platforms/qwindows.dll\" \"\${CMAKE_INSTALL_PREFIX}/styles/qwindowsvistastyle.dll\")
+  set(FOTOSCHLANK_DLL_LOADED ${LIBHEIF_RUNTIME_NAME})
   include(\"${PROJECT_SOURCE_DIR}/cmake/CopyWindowsDlls.cmake\")")
 
 # The DLLs come with their symbols (libstdc++ 23 MB, without them 2 MB).

@@ -1,6 +1,6 @@
 # The Debian package (scripts/package.sh): CPack's DEB generator over the
 # install rules. Depends come from the binaries through dpkg-shlibdeps, plus
-# what the window loads at run time that no link shows.
+# what the programs load at run time that no link shows.
 set(CPACK_GENERATOR DEB)
 set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_NAME fotoschlank)
@@ -25,11 +25,15 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt's German texts (loaded as qtbase_de), the window's font, and the ICU
-# that the tool loads for names beyond ASCII (the version built against).
+# Qt's German texts (loaded as qtbase_de), the window's font, the ICU that
+# the tool loads for names beyond ASCII (the version built against), and the
+# libheif that both load for the first HEIC file: its package carries the
+# soname's number, and its minor version must be no older than the headers'
+# (the decoding options are filled as they declare them).
 find_package(ICU REQUIRED COMPONENTS i18n)
 string(REGEX MATCH "^[0-9]+" icu_major "${ICU_VERSION}")
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-liberation2, libicu${icu_major}")
+set(libheif_package "libheif${LIBHEIF_VERSION_MAJOR} (>= ${LIBHEIF_VERSION_MAJOR}.${LIBHEIF_VERSION_MINOR})")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-liberation2, libicu${icu_major}, ${libheif_package}")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 

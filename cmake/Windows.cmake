@@ -24,6 +24,10 @@ get_filename_component(winpthread_dir "${winpthread_dll}" DIRECTORY)
 list(APPEND fotoschlank_dll_dirs "${libstdcxx_dir}" "${winpthread_dir}")
 set(FOTOSCHLANK_DLL_DIRS "${fotoschlank_dll_dirs}" CACHE INTERNAL "folders of the DLLs the Windows programs load")
 
+# libheif beside every program of the build.
+include(${CMAKE_CURRENT_LIST_DIR}/LoadedDlls.cmake)
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL fotoschlank_copy_loaded_dlls)
+
 if(BUILD_TESTING)
   find_program(FOTOSCHLANK_WINE NAMES wine wine64 REQUIRED)
   find_program(FOTOSCHLANK_WINEBOOT wineboot REQUIRED)

@@ -105,6 +105,14 @@ private:
     int code_;
 };
 
+// A decoder's library that cannot be loaded, so that files of its format
+// cannot be read: "HEIC-Unterstützung fehlt: libheif konnte nicht geladen
+// werden".
+class EDecoderMissing : public Error {
+public:
+    using Error::Error;
+};
+
 // "Verzeichnis kann nicht erstellt werden" (from ForceDirectories)
 class EDirectoryError : public Error {
 public:

@@ -43,11 +43,14 @@ echo "== fotoschlank-batch"
 rm -rf "$root/tmp/photos"
 mkdir -p "$root/tmp/photos"
 cp tests/data/photos/*.jpg "$root/tmp/photos/"
+# libheif is loaded for this one only: the Depends must bring it.
+cp tests/data/heic/small.heic "$root/tmp/photos/"
 in_root fotoschlank-batch /tmp/photos
 ls -l "$root/tmp/photos/Komprimiert"
 for photo in "$root"/tmp/photos/*.jpg; do
   [ -s "$root/tmp/photos/Komprimiert/klein_$(basename "$photo")" ] || { echo "Kein Ergebnis für $photo" >&2; exit 1; }
 done
+[ -s "$root/tmp/photos/Komprimiert/klein_small.heic.jpg" ] || { echo "Kein Ergebnis für small.heic" >&2; exit 1; }
 
 # The window must still be running after some seconds, and say nothing about
 # a library, plugin or translation it could not load.

@@ -38,6 +38,17 @@ jobs=$(nproc)
 
 step format scripts/check-format.sh
 
+# The Windows programs' libraries are what a new machine builds longest
+# (qtbase), and they need nothing of the Linux steps: their build starts
+# now at the lowest priority, in a process group of its own, and takes the
+# time the Linux steps leave idle. The step windows-deps waits for it and
+# shows its log there; a run that stops early stops it too.
+deps_out=$(mktemp) deps_log=$(mktemp)
+setsid nice -n 19 bash -c 'start=$SECONDS; status=0; scripts/windows-deps.sh || status=$?
+  echo "Bibliotheken für Windows: $((SECONDS - start)) s im Hintergrund" >&2; exit "$status"' >"$deps_out" 2>"$deps_log" &
+deps_pid=$!
+trap 'kill -- -"$deps_pid" 2>/dev/null || true; rm -f "$deps_out" "$deps_log"' EXIT
+
 # The builds of this source tree compile through ccache, whose cache lies
 # beside the cross-built libraries' (~/.cache/ccache): a file that no change
 # reaches is compiled once, not in every run. Its key is the preprocessed
@@ -77,7 +88,11 @@ step package debian_package
 # the same bytes as the Linux tool above among them; then the zip and the
 # installer from the same build, checked in a fresh wine prefix.
 windows_deps() {
-  FOTOSCHLANK_WINDOWS_PREFIX=$(scripts/windows-deps.sh | tail -n 1) || return
+  local status=0
+  wait "$deps_pid" || status=$?
+  cat "$deps_log" >&2
+  [ "$status" -eq 0 ] || return "$status"
+  FOTOSCHLANK_WINDOWS_PREFIX=$(tail -n 1 "$deps_out")
   export FOTOSCHLANK_WINDOWS_PREFIX
 }
 step windows-deps windows_deps

@@ -8,46 +8,22 @@
 #include <optional>
 #include <utility>
 
-#include <libheif/heif.h>
-
 #include "engine/colour_conversion.h"
 #include "engine/formats/heif_layout.h"
 #include "engine/formats/nclx_profile.h"
+#include "engine/libheif_functions.h"
 #include "runtime/errors.h"
 
 namespace fotoschlank {
 
 namespace {
 
-// libheif's built-in decoders are registered once for the process.
-class LibheifUse {
-public:
-    LibheifUse() { heif_init(nullptr); }
-    ~LibheifUse() { heif_deinit(); }
-    LibheifUse(const LibheifUse&) = delete;
-    LibheifUse& operator=(const LibheifUse&) = delete;
-};
-
-void useLibheif()
+// libheif's objects, each released by its own function of the loaded library.
+template <typename T, typename Release>
+std::unique_ptr<T, Release> owned(T* object, Release release)
 {
-    static const LibheifUse use;
+    return std::unique_ptr<T, Release>(object, release);
 }
-
-struct ContextDeleter {
-    void operator()(heif_context* c) const { heif_context_free(c); }
-};
-struct HandleDeleter {
-    void operator()(heif_image_handle* h) const { heif_image_handle_release(h); }
-};
-struct ImageDeleter {
-    void operator()(heif_image* i) const { heif_image_release(i); }
-};
-struct OptionsDeleter {
-    void operator()(heif_decoding_options* o) const { heif_decoding_options_free(o); }
-};
-struct NclxDeleter {
-    void operator()(heif_color_profile_nclx* n) const { heif_nclx_color_profile_free(n); }
-};
 
 // What the user reads for libheif's error, by its kind.
 const char* germanText(const heif_error& error)
@@ -81,14 +57,14 @@ constexpr std::int64_t kLibheifSideLimit = 32768;
 constexpr const char* kDecoder = "libde265";
 
 // The file's Exif, as the TIFF structure; empty without one.
-std::vector<std::uint8_t> exifOf(const heif_image_handle* handle)
+std::vector<std::uint8_t> exifOf(const LibheifFunctions& heif, const heif_image_handle* handle)
 {
     heif_item_id id = 0;
-    if (heif_image_handle_get_list_of_metadata_block_IDs(handle, "Exif", &id, 1) < 1)
+    if (heif.image_handle_get_list_of_metadata_block_IDs(handle, "Exif", &id, 1) < 1)
         return {};
-    const std::size_t size = heif_image_handle_get_metadata_size(handle, id);
+    const std::size_t size = heif.image_handle_get_metadata_size(handle, id);
     std::vector<std::uint8_t> block(size);
-    if (heif_image_handle_get_metadata(handle, id, block.data()).code != heif_error_Ok)
+    if (heif.image_handle_get_metadata(handle, id, block.data()).code != heif_error_Ok)
         return {};
     return tiffOfHeifExif(block);
 }
@@ -100,21 +76,21 @@ struct Description {
     bool unusable = false;
 };
 
-Description descriptionOf(const heif_image_handle* handle)
+Description descriptionOf(const LibheifFunctions& heif, const heif_image_handle* handle)
 {
     Description description;
-    if (const std::size_t size = heif_image_handle_get_raw_color_profile_size(handle); size > 0) {
+    if (const std::size_t size = heif.image_handle_get_raw_color_profile_size(handle); size > 0) {
         description.icc.resize(size);
-        if (heif_image_handle_get_raw_color_profile(handle, description.icc.data()).code != heif_error_Ok) {
+        if (heif.image_handle_get_raw_color_profile(handle, description.icc.data()).code != heif_error_Ok) {
             description.icc.clear();
             description.unusable = true;
         }
         return description;
     }
     heif_color_profile_nclx* raw = nullptr;
-    if (heif_image_handle_get_nclx_color_profile(handle, &raw).code != heif_error_Ok || !raw)
+    if (heif.image_handle_get_nclx_color_profile(handle, &raw).code != heif_error_Ok || !raw)
         return description;
-    const std::unique_ptr<heif_color_profile_nclx, NclxDeleter> nclx(raw);
+    const auto nclx = owned(raw, heif.nclx_color_profile_free);
     NclxProfile profile = profileOfNclx(
         {nclx->color_primaries, nclx->transfer_characteristics, nclx->color_primary_red_x, nclx->color_primary_red_y,
          nclx->color_primary_green_x, nclx->color_primary_green_y, nclx->color_primary_blue_x,
@@ -182,27 +158,29 @@ std::int64_t heicDecodeCost(const HeifDecodeShape& shape)
     return scaled(coded, kHevcDecoderBytesPerPixel) + scaled(shape.canvasPixels, kHeicPictureBytesPerPixel);
 }
 
+constexpr const char* kSizeNotAsDeclared = "Die Bildgröße stimmt nicht mit der angegebenen überein";
+
 DecodedJpeg decodeHeic(const std::uint8_t* data, std::size_t size, DecodeBudget& budget)
 {
-    useLibheif();
+    const LibheifFunctions& heif = libheif();
     try {
-        const std::unique_ptr<heif_context, ContextDeleter> context(heif_context_alloc());
+        const auto context = owned(heif.context_alloc(), heif.context_free);
         if (!context)
             throw outOfResources();
         // libheif's own limit of a side, never above its default.
-        heif_context_set_maximum_image_size_limit(
+        heif.context_set_maximum_image_size_limit(
             context.get(), static_cast<int>(std::clamp<std::int64_t>(budget.total() / kHeicPictureBytesPerPixel, 1,
                                                                      kLibheifSideLimit)));
-        heif_context_set_max_decoding_threads(context.get(), kHeifDecodeThreads);
-        check(heif_context_read_from_memory_without_copy(context.get(), data, size, nullptr));
+        heif.context_set_max_decoding_threads(context.get(), kHeifDecodeThreads);
+        check(heif.context_read_from_memory_without_copy(context.get(), data, size, nullptr));
         heif_image_handle* rawHandle = nullptr;
-        check(heif_context_get_primary_image_handle(context.get(), &rawHandle));
-        const std::unique_ptr<heif_image_handle, HandleDeleter> handle(rawHandle);
+        check(heif.context_get_primary_image_handle(context.get(), &rawHandle));
+        const auto handle = owned(rawHandle, heif.image_handle_release);
 
         // The declared size, after the transformations, and what will really
         // be decoded, judged before anything is.
-        const std::int64_t width = heif_image_handle_get_width(handle.get());
-        const std::int64_t height = heif_image_handle_get_height(handle.get());
+        const std::int64_t width = heif.image_handle_get_width(handle.get());
+        const std::int64_t height = heif.image_handle_get_height(handle.get());
         if (width < 1 || height < 1)
             throw EHEIC(heif_error_Invalid_input, 0, germanText({heif_error_Invalid_input, {}, nullptr}));
         if (width * height > kMaxFramePixels)
@@ -213,6 +191,8 @@ DecodedJpeg decodeHeic(const std::uint8_t* data, std::size_t size, DecodeBudget&
             throw EHEIC(heif_error_Invalid_input, 0, "Die Größe der Bilddaten lässt sich nicht bestimmen");
         if (shape->largestCodedPixels > kMaxFramePixels || shape->canvasPixels > kMaxFramePixels)
             throw outOfResources();
+        if (shape->tileNotAsDeclared)
+            throw EHEIC(heif_error_Invalid_input, 0, kSizeNotAsDeclared);
         shape->canvasPixels = std::max(shape->canvasPixels, width * height);
         const std::int64_t cost = heicDecodeCost(*shape);
         if (cost > budget.total())
@@ -220,27 +200,27 @@ DecodedJpeg decodeHeic(const std::uint8_t* data, std::size_t size, DecodeBudget&
         const DecodeBudget::Reservation reservation = budget.reserve(cost);
 
         DecodedJpeg result;
-        result.metadata.exif = exifOf(handle.get());
-        ColourPlan colour = colourPlanOf(descriptionOf(handle.get()), static_cast<int>(width), result);
+        result.metadata.exif = exifOf(heif, handle.get());
+        ColourPlan colour = colourPlanOf(descriptionOf(heif, handle.get()), static_cast<int>(width), result);
 
-        const std::unique_ptr<heif_decoding_options, OptionsDeleter> options(heif_decoding_options_alloc());
+        const auto options = owned(heif.decoding_options_alloc(), heif.decoding_options_free);
         if (!options)
             throw outOfResources();
         options->ignore_transformations = 0;
         options->convert_hdr_to_8bit = 1;
         options->decoder_id = kDecoder;
         heif_image* rawImage = nullptr;
-        check(heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGB,
+        check(heif.decode_image(handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGB,
                                 options.get()));
-        const std::unique_ptr<heif_image, ImageDeleter> image(rawImage);
+        const auto image = owned(rawImage, heif.image_release);
 
         int stride = 0;
-        const std::uint8_t* plane = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
+        const std::uint8_t* plane = heif.image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
         // A picture of another size than declared would not be the one the budget was reserved for.
-        if (!plane || heif_image_get_width(image.get(), heif_channel_interleaved) != width ||
-            heif_image_get_height(image.get(), heif_channel_interleaved) != height ||
-            heif_image_get_bits_per_pixel_range(image.get(), heif_channel_interleaved) != 8)
-            throw EHEIC(heif_error_Invalid_input, 0, "Die Bildgröße stimmt nicht mit der angegebenen überein");
+        if (!plane || heif.image_get_width(image.get(), heif_channel_interleaved) != width ||
+            heif.image_get_height(image.get(), heif_channel_interleaved) != height ||
+            heif.image_get_bits_per_pixel_range(image.get(), heif_channel_interleaved) != 8)
+            throw EHEIC(heif_error_Invalid_input, 0, kSizeNotAsDeclared);
 
         result.picture = Picture::allocate(static_cast<int>(width), static_cast<int>(height), PixelFormat::Rgb24);
         result.frame = {static_cast<int>(width), static_cast<int>(height)};

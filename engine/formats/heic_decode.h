@@ -48,7 +48,8 @@ std::int64_t heicDecodeCost(const HeifDecodeShape& shape);
 // is damaged or holds no HEVC picture, and EOutOfResources "Systemressourcen
 // erschöpft." for a picture above the frame limit or the budget and for
 // libheif's own limits, and EHEIC for a file whose coded pictures cannot be
-// told before decoding.
+// told before decoding. libheif is loaded by the first call
+// (engine/libheif_functions.h); without it every call throws EDecoderMissing.
 DecodedJpeg decodeHeic(const std::uint8_t* data, std::size_t size, DecodeBudget& budget = DecodeBudget::shared());
 
 // The TIFF structure of a HEIF Exif block (a 4-byte offset to the TIFF

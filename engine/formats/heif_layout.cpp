@@ -90,7 +90,9 @@ const Box* find(const std::vector<Box>& boxes, std::uint32_t type)
 
 // A HEVC sequence parameter set's picture, as libde265 decodes it.
 struct CodedPicture {
-    std::int64_t pixels = 0;
+    std::int64_t pixels = 0;  // as coded: what the decoder holds
+    std::uint64_t width = 0;  // as put out, inside the conformance window
+    std::uint64_t height = 0;
     int quarterBytesPerPixel = 6;  // planes at 8 bits: 4 monochrome, 6 for 4:2:0, 8 for 4:2:2, 12 for 4:4:4
     int bytesPerSample = 1;
 };
@@ -176,9 +178,10 @@ std::optional<CodedPicture> pictureOfSps(Bytes nal)
         r.skip(1);
     const std::uint64_t width = r.ue();
     const std::uint64_t height = r.ue();
+    std::uint64_t cropped[4] = {};  // left, right, top, bottom, in chroma samples
     if (r.u(1) != 0)
-        for (int i = 0; i < 4; ++i)
-            r.ue();
+        for (std::uint64_t& offset : cropped)
+            offset = std::min(r.ue(), std::uint64_t(kMost));
     const std::uint64_t lumaBits = r.ue() + 8;
     const std::uint64_t chromaBits = r.ue() + 8;
     if (!r.ok() || chroma > 3)
@@ -187,6 +190,11 @@ std::optional<CodedPicture> pictureOfSps(Bytes nal)
     CodedPicture p;
     p.pixels = product(std::int64_t(std::min<std::uint64_t>(width, kMost)),
                        std::int64_t(std::min<std::uint64_t>(height, kMost)));
+    const std::uint64_t subWidth = chroma == 1 || chroma == 2 ? 2 : 1, subHeight = chroma == 1 ? 2 : 1;
+    const std::uint64_t cropWidth = subWidth * (cropped[0] + cropped[1]);
+    const std::uint64_t cropHeight = subHeight * (cropped[2] + cropped[3]);
+    p.width = cropWidth < width ? width - cropWidth : 0;
+    p.height = cropHeight < height ? height - cropHeight : 0;
     p.quarterBytesPerPixel = kQuarterBytes[chroma];
     p.bytesPerSample = lumaBits > 8 || chromaBits > 8 ? 2 : 1;
     return p;
@@ -205,10 +213,16 @@ struct CodedImage {
     CodedPicture largest;
     int pictures = 0;
     bool any = false;
+    bool sizesDiffer = false;  // parameter sets of more than one picture size
+    std::uint64_t width = 0, height = 0;
     void add(const CodedPicture& p)
     {
         if (!any || p.pixels > largest.pixels)
             largest.pixels = p.pixels;
+        if (any && (p.width != width || p.height != height))
+            sizesDiffer = true;
+        width = p.width;
+        height = p.height;
         largest.quarterBytesPerPixel = std::max(largest.quarterBytesPerPixel, p.quarterBytesPerPixel);
         largest.bytesPerSample = std::max(largest.bytesPerSample, p.bytesPerSample);
         any = true;
@@ -322,6 +336,9 @@ private:
             return std::nullopt;
         Reader r(*data);
         if (type == fourcc("grid")) {
+            for (std::uint32_t source : sources->second)
+                if (!tileAsDeclared(source))
+                    s.tileNotAsDeclared = true;
             r.u(1);  // version
             const bool wide = (r.u(1) & 1) != 0;
             r.u(2);  // rows and columns
@@ -338,6 +355,28 @@ private:
                           : std::nullopt;
         }
         return std::nullopt;  // a derivation libheif does not decode
+    }
+
+    // libheif steps through a grid by the tiles' declared sizes but pastes
+    // each tile at the size it decodes to: a tile coded larger than its ispe
+    // box says would spill over its neighbours, from the threads that decode
+    // them at once.
+    bool tileAsDeclared(std::uint32_t id)
+    {
+        const auto item = items_.find(id);
+        const auto coded = coded_.find(id);
+        if (item == items_.end() || coded == coded_.end() || !coded->second)
+            return true;  // not a coded tile: its own decode judges it
+        for (std::uint32_t index : item->second.properties) {
+            if (index < 1 || index > properties_.size() || properties_[index - 1].type != fourcc("ispe"))
+                continue;
+            Reader r(properties_[index - 1].body);
+            r.u(4);  // version and flags
+            const std::uint64_t width = r.u(4), height = r.u(4);
+            return r.ok() && !coded->second->sizesDiffer && coded->second->width == width &&
+                   coded->second->height == height;
+        }
+        return false;  // a tile without a declared size
     }
 
     std::optional<CodedImage> codedImage(const Item& item)

@@ -19,6 +19,7 @@ struct HeifDecodeShape {
     int codedPictures = 0;                // pictures in the largest image's data (one for a still)
     int bytesPerSample = 1;               // 2 above 8 bits in any of them
     int planeQuarterBytes = 6;            // a pixel's samples in quarters: 4 grey, 6 4:2:0, 8 4:2:2, 12 4:4:4
+    bool tileNotAsDeclared = false;       // a grid tile coded at another size than its ispe box declares
 };
 
 // Nothing when the boxes that decide the decode cannot be read soundly (no

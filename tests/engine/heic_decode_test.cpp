@@ -109,15 +109,25 @@ TEST(HeicDecode, TheCodedSizeIsReservedFromTheBudgetBeforeDecoding)
     EXPECT_EQ(decodeFixture("small.heic", enough).picture.width(), 320);
     EXPECT_EQ(enough.reserved(), 0);
 
-    // Pictures of 10000 x 10000 pixels that declare 100 x 100, alone and as
-    // the two tiles of a 200 x 100 grid: a budget far above the declared
-    // size refuses them before decoding (decoded, they took 770 MB).
-    for (const char* file : {"declared-small.heic", "tiles-declared-small.heic"}) {
-        SCOPED_TRACE(file);
-        DecodeBudget budget(64 << 20);
-        EXPECT_EQ(messageOf<EOutOfResources>([&] { decodeFixture(file, budget); }), "Systemressourcen erschöpft.");
-        EXPECT_GT(costOf(file), std::int64_t{10000} * 10000 * kHevcDecoderBytesPerPixel);
-    }
+    // A picture of 10000 x 10000 pixels that declares 100 x 100: a budget
+    // far above the declared size refuses it before decoding (decoded, it
+    // took 770 MB).
+    DecodeBudget budget(64 << 20);
+    EXPECT_EQ(messageOf<EOutOfResources>([&] { decodeFixture("declared-small.heic", budget); }),
+              "Systemressourcen erschöpft.");
+    EXPECT_GT(costOf("declared-small.heic"), std::int64_t{10000} * 10000 * kHevcDecoderBytesPerPixel);
+}
+
+TEST(HeicDecode, AGridWhoseTilesAreCodedLargerThanDeclaredIsRefusedBeforeDecoding)
+{
+    // Two such pictures as the tiles of a 200 x 100 grid: decoded, each
+    // spilled over the other from its own thread, and the output changed
+    // from run to run. Refused before anything is decoded or reserved, with
+    // the whole budget at hand.
+    DecodeBudget budget(kDefaultDecodeBudget);
+    EXPECT_EQ(messageOf<EHEIC>([&] { decodeFixture("tiles-declared-small.heic", budget); }),
+              "HEIC-Fehler #2.0: Die Bildgröße stimmt nicht mit der angegebenen überein");
+    EXPECT_EQ(budget.reserved(), 0);
 }
 
 TEST(HeifLayout, WhatIsDecodedIsReadFromTheParameterSetsNotFromTheDeclaredSize)
@@ -126,13 +136,14 @@ TEST(HeifLayout, WhatIsDecodedIsReadFromTheParameterSetsNotFromTheDeclaredSize)
         const char* file;
         std::int64_t canvas, coded;
         int images, bytesPerSample;
+        bool tileNotAsDeclared;
     } cases[] = {
-        {"small.heic", 320 * 240, 320 * 240, 1, 1},
-        {"ten-bit.heic", 320 * 240, 320 * 240, 1, 2},
-        {"grid-12mp.heic", 4032 * 3024, 512 * 520, 48, 1},  // tiles coded 8 rows taller than shown
-        {"grid-48mp.heic", 8064 * 6048, 512 * 512, 192, 1},
-        {"declared-small.heic", 10000 * 10000, 10000 * 10000, 1, 1},
-        {"tiles-declared-small.heic", 200 * 100, 10000 * 10000, 2, 1},
+        {"small.heic", 320 * 240, 320 * 240, 1, 1, false},
+        {"ten-bit.heic", 320 * 240, 320 * 240, 1, 2, false},
+        {"grid-12mp.heic", 4032 * 3024, 512 * 520, 48, 1, false},  // tiles coded 8 rows taller, cropped to 512
+        {"grid-48mp.heic", 8064 * 6048, 512 * 512, 192, 1, false},
+        {"declared-small.heic", 10000 * 10000, 10000 * 10000, 1, 1, false},  // no grid: its decode judges it
+        {"tiles-declared-small.heic", 200 * 100, 10000 * 10000, 2, 1, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -143,6 +154,7 @@ TEST(HeifLayout, WhatIsDecodedIsReadFromTheParameterSetsNotFromTheDeclaredSize)
         EXPECT_EQ(shape->codedImages, c.images);
         EXPECT_EQ(shape->codedPictures, 1);
         EXPECT_EQ(shape->bytesPerSample, c.bytesPerSample);
+        EXPECT_EQ(shape->tileNotAsDeclared, c.tileNotAsDeclared);
     }
     // Boxes that cannot be read give nothing, and nothing is read outside.
     const auto small = readBytes(testdata("heic/small.heic"));

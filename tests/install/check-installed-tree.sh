@@ -2,13 +2,15 @@
 # Checks an installed Fotoschlank tree, given by its prefix (for example
 # DESTDIR/usr): both programs there and executable, the desktop entry and the
 # AppStream metadata valid and matching each other, the icon in every size the
-# entry names, and both manual pages rendering without a warning.
+# entry names, both manual pages rendering without a warning, and libheif
+# linked by neither program (they load it for the first HEIC file; the
+# package names it among its Depends).
 set -euo pipefail
 prefix=${1:?Aufruf: check-installed-tree.sh PREFIX}
 here=$(dirname "$0")
-"$here/../../scripts/setup.sh" desktop-file-utils appstream man-db groff-base gzip
+"$here/../../scripts/setup.sh" desktop-file-utils appstream man-db groff-base gzip binutils
 . "$here/../../scripts/require.sh"
-require desktop-file-validate appstreamcli groff man zcat od
+require desktop-file-validate appstreamcli groff man zcat od readelf
 id=de.fotoschlank.Fotoschlank
 failures=0
 fail() { echo "FEHLER: $*" >&2; failures=$((failures + 1)); }
@@ -18,6 +20,12 @@ for program in Fotoschlank fotoschlank-batch; do
 done
 # The installed tool runs where it was installed.
 "$prefix/bin/fotoschlank-batch" --help >/dev/null || fail "bin/fotoschlank-batch --help scheitert"
+for program in Fotoschlank fotoschlank-batch; do
+  [ -f "$prefix/bin/$program" ] || continue
+  needed=$(readelf -d "$prefix/bin/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+  [ -n "$needed" ] || fail "readelf nennt keine Bibliothek von bin/$program"
+  ! grep -q '^libheif' <<<"$needed" || fail "bin/$program ist mit libheif gebunden, statt es erst für HEIC zu laden"
+done
 
 desktop=$prefix/share/applications/$id.desktop
 desktop-file-validate "$desktop" || fail "desktop-file-validate: $desktop"

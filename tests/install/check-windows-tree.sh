@@ -19,8 +19,10 @@ objdump=x86_64-w64-mingw32-objdump
 system_dlls=/usr/lib/x86_64-linux-gnu/wine/x86_64-windows
 [ -d "$system_dlls" ] || { echo "FEHLER: die System-DLLs von wine fehlen ($system_dlls)" >&2; exit 127; }
 
+# libheif.dll is loaded for the first HEIC file, not imported: only its
+# presence shows it.
 for file in Fotoschlank.exe fotoschlank-batch.exe platforms/qwindows.dll styles/qwindowsvistastyle.dll \
-  translations/qtbase_de.qm qt.conf LIESMICH.txt copyright Fotoschlank.ico; do
+  translations/qtbase_de.qm qt.conf LIESMICH.txt copyright Fotoschlank.ico libheif.dll; do
   [ -f "$tree/$file" ] || fail "$file fehlt"
 done
 

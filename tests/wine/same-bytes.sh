@@ -18,11 +18,6 @@ rm -rf "$scratch"
 mkdir -p "$scratch/fotos"
 cp "$data"/photos/*.jpg "$data"/edge/*.jpg "$data"/colour/*.jpg "$data"/metadata/*.jpg "$data"/heic/*.heic \
   "$scratch/fotos/"
-# Known fault, open: under wine the Windows tool hangs on this hostile file
-# (two tiles coded at 10000 x 10000 that declare 100 x 100, whose decode fits
-# the budget); every thread waits, none works. Left out here until it is
-# mended, so that it stops no other comparison; Linux converts it.
-rm -f "$scratch/fotos/tiles-declared-small.heic"
 # Unset: libjpeg-turbo's SIMD choice changes the float DCT's rounding.
 unset JSIMD_FORCENONE JSIMD_FORCESSE2 JSIMD_FORCEAVX2 JSIMD_FORCEMMX JSIMD_FORCESSE JSIMD_FORCE3DNOW || true
 

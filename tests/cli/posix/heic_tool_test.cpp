@@ -241,12 +241,15 @@ TEST_F(HeicTool, PicturesCodedLargerThanDeclaredStayWithinTheBudget)
         EXPECT_LT(refused.peakMemoryKb, 100 * 1024) << "kB at the peak";
     }
 
+    // A grid of two such tiles is refused before they are decoded.
     copyIn("heic/tiles-declared-small.heic", "d.heic");
     const ToolRun tiles = runProgram(kTool, {"--jobs", "4", folder.path().string()});
-    EXPECT_NE(tiles.out.find("d.heic\tneu kodiert\t"), std::string::npos) << tiles.out;
+    EXPECT_NE(tiles.out.find("d.heic\tFehler\tHEIC-Fehler #2.0: Die Bildgröße stimmt nicht mit der angegebenen "
+                             "überein\n"),
+              std::string::npos)
+        << tiles.out;
     if (kPeakOfTheProgram) {
-        EXPECT_LT(std::int64_t{tiles.peakMemoryKb} * 1024, kDefaultDecodeBudget + (std::int64_t{48} << 20))
-            << "bytes at the peak";
+        EXPECT_LT(tiles.peakMemoryKb, 100 * 1024) << "kB at the peak";
     }
 }
 
