@@ -1,5 +1,9 @@
 #include "engine/mirrored_folder.h"
 
+#include <utility>
+
+#include "engine/run_output_folder.h"
+#include "engine/run_texts.h"
 #include "platform/file_system.h"
 #include "platform/paths.h"
 #include "runtime/system_errors.h"
@@ -8,7 +12,7 @@ namespace fotoschlank {
 
 namespace {
 
-const std::string kNoOutputFolder = "Es gab ein Problem beim Erstellen des Ordners für die neuen Bilddateien! ";
+const std::string kNoOutputFolder = kOutputFolderProblem + " ";
 
 bool isFolderItself(const std::string& path)
 {
@@ -41,18 +45,10 @@ MirroredFolder openMirroredFolder(const std::string& targetFolder, std::string_v
             return result;
         }
     }
-    auto opened = OutputFolder::open(path);
-    if (!opened) {
-        result.failure = kNoOutputFolder + systemErrorText(opened.error());
-        return result;
-    }
-    result.folder = std::move(*opened);
-    if (result.folder->isSameFolderAs(sourceFolder)) {
-        result.folder.reset();
-        result.failure = kNoOutputFolder + "\"" + path + "\" ist der Quellordner selbst";
-        return result;
-    }
-    result.folder->removeAbandonedTemporaries();
+    RunOutputFolder opened = openRunOutputFolder(path, sourceFolder);
+    if (!opened.folder)
+        result.failure = kNoOutputFolder + opened.reason;
+    result.folder = std::move(opened.folder);
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "runtime/file_names.h"
 #include "runtime/force_directories.h"
 #include "runtime/system_errors.h"
 
@@ -13,7 +14,7 @@ RunOutputFolder openRunOutputFolder(const std::string& targetFolder, const std::
     if (!opened)
         return {std::nullopt, systemErrorText(opened.error())};
     if (opened->isSameFolderAs(sourceFolder))
-        return {std::nullopt, "\"Komprimiert\" ist der Quellordner selbst"};
+        return {std::nullopt, "\"" + ExtractFileName(targetFolder) + "\" ist der Quellordner selbst"};
     opened->removeAbandonedTemporaries();
     return {std::move(*opened), {}};
 }
