@@ -13,8 +13,14 @@ RunOutputFolder openRunOutputFolder(const std::string& targetFolder, const std::
     auto opened = OutputFolder::open(targetFolder);
     if (!opened)
         return {std::nullopt, systemErrorText(opened.error())};
-    if (opened->isSameFolderAs(sourceFolder))
-        return {std::nullopt, "\"" + ExtractFileName(targetFolder) + "\" ist der Quellordner selbst"};
+    if (opened->isSameFolderAs(sourceFolder)) {
+        // Appended piece by piece: "…" + std::string&& trips a false
+        // -Wrestrict of GCC 12 in the optimised Windows build.
+        std::string message = "\"";
+        message += ExtractFileName(targetFolder);
+        message += "\" ist der Quellordner selbst";
+        return {std::nullopt, std::move(message)};
+    }
     opened->removeAbandonedTemporaries();
     return {std::move(*opened), {}};
 }
