@@ -42,9 +42,12 @@ step format scripts/check-format.sh
 # (qtbase), and they need nothing of the Linux steps: their build starts
 # now at the lowest priority, in a process group of its own, and takes the
 # time the Linux steps leave idle. The step windows-deps waits for it and
-# shows its log there; a run that stops early stops it too.
+# shows its log there; a run that stops early stops it too. A new session
+# is a scheduling group of its own on Linux, which shares the cores evenly
+# with the others whatever its nice value: the group's own is lowered too.
 deps_out=$(mktemp) deps_log=$(mktemp)
-setsid nice -n 19 bash -c 'start=$SECONDS; status=0; scripts/windows-deps.sh || status=$?
+setsid nice -n 19 bash -c 'echo 19 >/proc/self/autogroup 2>/dev/null || true
+  start=$SECONDS; status=0; scripts/windows-deps.sh || status=$?
   echo "Bibliotheken für Windows: $((SECONDS - start)) s im Hintergrund" >&2; exit "$status"' >"$deps_out" 2>"$deps_log" &
 deps_pid=$!
 trap 'kill -- -"$deps_pid" 2>/dev/null || true; rm -f "$deps_out" "$deps_log"' EXIT
