@@ -7,6 +7,8 @@
 #include <optional>
 #include <utility>
 
+#include "platform/system_error.h"
+
 namespace fotoschlank::platform {
 
 // A system error as a result: `return SystemError{errno};`.
@@ -18,7 +20,9 @@ template <typename T>
 class [[nodiscard]] Result {
 public:
     Result(T value) : value_(std::move(value)) {}
-    Result(SystemError error) : error_(error.code) {}
+    // Without a value there is always an error: a failed call whose system
+    // gave no code (errno still 0) counts as an I/O error.
+    Result(SystemError error) : error_(error.code != 0 ? error.code : kErrorWithoutReason) {}
 
     bool ok() const noexcept { return value_.has_value(); }
     explicit operator bool() const noexcept { return ok(); }

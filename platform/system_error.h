@@ -31,5 +31,6 @@ extern const int kErrorAccessDenied;   // no right to it, or no regular file whe
 extern const int kErrorIsFolder;       // a folder where a file is needed
 extern const int kErrorAlreadyExists;  // a name that is taken
 extern const int kErrorInUse;          // a file that another program holds open for writing
+extern const int kErrorWithoutReason;  // a call that failed and gave no code of its own
 
 }  // namespace fotoschlank::platform

@@ -9,6 +9,7 @@ const int kErrorAccessDenied = EACCES;
 const int kErrorIsFolder = EISDIR;
 const int kErrorAlreadyExists = EEXIST;
 const int kErrorInUse = EBUSY;
+const int kErrorWithoutReason = EIO;
 
 int lastSystemError() noexcept
 {

@@ -13,6 +13,7 @@ const int kErrorAccessDenied = ERROR_ACCESS_DENIED;
 const int kErrorIsFolder = ERROR_ACCESS_DENIED;
 const int kErrorAlreadyExists = ERROR_ALREADY_EXISTS;
 const int kErrorInUse = ERROR_SHARING_VIOLATION;
+const int kErrorWithoutReason = ERROR_GEN_FAILURE;
 
 int lastSystemError() noexcept
 {
