@@ -1,6 +1,6 @@
 # libheif (Debian libheif-dev; for Windows cross-built into a prefix on
 # CMAKE_PREFIX_PATH by scripts/windows-deps.sh). The programs load it at run
-# time (engine/libheif_functions.h) and take only its headers at build time.
+# time (engine/formats/libheif_functions.h) and take only its headers at build time.
 # Defines LIBHEIF::Headers, LIBHEIF_VERSION ("1.15.1"), LIBHEIF_VERSION_MAJOR
 # and LIBHEIF_VERSION_MINOR, and LIBHEIF_RUNTIME_NAME, the name the programs
 # load it by: its soname on Linux (libheif sets it to its major version), the

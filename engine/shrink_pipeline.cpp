@@ -31,7 +31,7 @@ std::optional<EncodedPhoto> encodePhoto(SourceFile& file, PhotoFormat named, Met
         if (stop())
             return std::nullopt;
         const PhotoFormatEntry& format = photoFormatOfBytes(read.bytes, named);
-        DecodedJpeg decoded = format.decode(read.bytes, points.limitBeforeDecoding());
+        DecodedPhoto decoded = format.decode(read.bytes, points.limitBeforeDecoding());
         if (stop())
             return std::nullopt;
         upright = uprightWithinLimit(std::move(decoded), read.bytes, points.limitAfterDecoding());

@@ -125,12 +125,12 @@ SourceBytes readSource(SourceFile& file)
     return result;
 }
 
-DecodedJpeg decodeSource(const std::vector<std::uint8_t>& bytes, std::optional<int> earlyLimit)
+DecodedPhoto decodeSource(const std::vector<std::uint8_t>& bytes, std::optional<int> earlyLimit)
 {
     return photoFormatEntry(PhotoFormat::Jpeg).decode(bytes, earlyLimit);
 }
 
-UprightPicture uprightWithinLimit(DecodedJpeg decoded, const std::vector<std::uint8_t>& bytes, int limit)
+UprightPicture uprightWithinLimit(DecodedPhoto decoded, const std::vector<std::uint8_t>& bytes, int limit)
 {
     if (limit < 1)
         throw pixelLimitTooSmall();

@@ -65,7 +65,7 @@ SourceBytes readSource(SourceFile& file);
 
 // Decodes the bytes of a JPEG; with an early limit of at least 1, the rows are reduced
 // to that limit as they arrive, so that no full-size bitmap is made.
-DecodedJpeg decodeSource(const std::vector<std::uint8_t>& bytes, std::optional<int> earlyLimit);
+DecodedPhoto decodeSource(const std::vector<std::uint8_t>& bytes, std::optional<int> earlyLimit);
 
 struct UprightPicture {
     Picture picture;
@@ -76,7 +76,7 @@ struct UprightPicture {
 // The decoded picture upright and within `limit`. When the rows were reduced
 // for another limit than this one, the bytes are decoded again (the pixels are
 // the same either way). Throws EPixelLimitError for a limit below 1.
-UprightPicture uprightWithinLimit(DecodedJpeg decoded, const std::vector<std::uint8_t>& bytes, int limit);
+UprightPicture uprightWithinLimit(DecodedPhoto decoded, const std::vector<std::uint8_t>& bytes, int limit);
 
 struct SavedEncoding {
     int quality = 0;

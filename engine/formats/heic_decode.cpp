@@ -10,8 +10,8 @@
 
 #include "engine/colour_conversion.h"
 #include "engine/formats/heif_layout.h"
+#include "engine/formats/libheif_functions.h"
 #include "engine/formats/nclx_profile.h"
-#include "engine/libheif_functions.h"
 #include "runtime/errors.h"
 
 namespace fotoschlank {
@@ -100,7 +100,7 @@ Description descriptionOf(const LibheifFunctions& heif, const heif_image_handle*
     return description;
 }
 
-ColourPlan colourPlanOf(const Description& description, int width, DecodedJpeg& result)
+ColourPlan colourPlanOf(const Description& description, int width, DecodedPhoto& result)
 {
     ColourPlan plan;
     if (description.unusable) {
@@ -160,7 +160,7 @@ std::int64_t heicDecodeCost(const HeifDecodeShape& shape)
 
 constexpr const char* kSizeNotAsDeclared = "Die Bildgröße stimmt nicht mit der angegebenen überein";
 
-DecodedJpeg decodeHeic(const std::uint8_t* data, std::size_t size, DecodeBudget& budget)
+DecodedPhoto decodeHeic(const std::uint8_t* data, std::size_t size, DecodeBudget& budget)
 {
     const LibheifFunctions& heif = libheif();
     try {
@@ -199,7 +199,7 @@ DecodedJpeg decodeHeic(const std::uint8_t* data, std::size_t size, DecodeBudget&
             throw outOfResources();
         const DecodeBudget::Reservation reservation = budget.reserve(cost);
 
-        DecodedJpeg result;
+        DecodedPhoto result;
         result.metadata.exif = exifOf(heif, handle.get());
         ColourPlan colour = colourPlanOf(descriptionOf(heif, handle.get()), static_cast<int>(width), result);
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/decode_budget.h"
-#include "engine/formats/jpeg_decode.h"
+#include "engine/formats/decoded_photo.h"
 
 namespace fotoschlank {
 
@@ -49,8 +49,8 @@ std::int64_t heicDecodeCost(const HeifDecodeShape& shape);
 // erschöpft." for a picture above the frame limit or the budget and for
 // libheif's own limits, and EHEIC for a file whose coded pictures cannot be
 // told before decoding. libheif is loaded by the first call
-// (engine/libheif_functions.h); without it every call throws EDecoderMissing.
-DecodedJpeg decodeHeic(const std::uint8_t* data, std::size_t size, DecodeBudget& budget = DecodeBudget::shared());
+// (engine/formats/libheif_functions.h); without it every call throws EDecoderMissing.
+DecodedPhoto decodeHeic(const std::uint8_t* data, std::size_t size, DecodeBudget& budget = DecodeBudget::shared());
 
 // The TIFF structure of a HEIF Exif block (a 4-byte offset to the TIFF
 // header, then the data); empty when the block is unusable.

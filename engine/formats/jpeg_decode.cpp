@@ -273,7 +273,7 @@ struct FreeDeleter {
 // Reads the embedded profile of a colour picture and decides how its rows
 // reach sRGB. A profile that cannot be used counts as one warning (libjpeg
 // has already counted a profile whose chunks do not fit together).
-ColourPlan colourPlanOf(Decoder& d, DecoderGuard& guard, DecodedJpeg& result)
+ColourPlan colourPlanOf(Decoder& d, DecoderGuard& guard, DecodedPhoto& result)
 {
     ColourPlan plan;
     if (d.cinfo.out_color_space != JCS_RGB && d.cinfo.out_color_space != JCS_CMYK)
@@ -333,7 +333,7 @@ FrameShape readFrameShape(const std::uint8_t* data, std::size_t size)
     return frameShapeOf(d.cinfo);
 }
 
-DecodedJpeg decodeJpeg(const std::uint8_t* data, std::size_t size, const ReductionPlan& plan, DecodeBudget& budget)
+DecodedPhoto decodeJpeg(const std::uint8_t* data, std::size_t size, const ReductionPlan& plan, DecodeBudget& budget)
 {
     refuseHeifAsJpeg({data, size});
     Decoder d{};
@@ -346,7 +346,7 @@ DecodedJpeg decodeJpeg(const std::uint8_t* data, std::size_t size, const Reducti
     checkBitmapSize(d.cinfo.output_width, d.cinfo.output_height, gray ? 1 : 3);
 
     const PixelFormat format = gray ? PixelFormat::Gray8 : PixelFormat::Rgb24;
-    DecodedJpeg result;
+    DecodedPhoto result;
     if (const jpeg_saved_marker_ptr exif = exifMarkerOf(d.cinfo)) {
         result.orientation = exifOrientation(exif->data, exif->data_length);
         try {

@@ -14,29 +14,11 @@
 #include <optional>
 
 #include "engine/decode_budget.h"
+#include "engine/formats/decoded_photo.h"
 #include "engine/picture.h"
 #include "engine/picture_size.h"
-#include "engine/source_metadata.h"
 
 namespace fotoschlank {
-
-// What became of the colours of a colour picture.
-enum class SourceColour {
-    Unmanaged,        // no embedded profile (or a greyscale picture): the samples as they are
-    Srgb,             // an sRGB profile: the samples as they are
-    ConvertedToSrgb,  // converted from the embedded profile's colour space
-    ProfileUnusable,  // a damaged profile or one not for these samples: as if there were none
-};
-
-struct DecodedJpeg {
-    Picture picture;       // Rgb24, or Gray8 with its palette for greyscale files
-    int orientation = 1;   // the Exif orientation tag, 1..8 (1 when absent or unusable)
-    bool reduced = false;  // the picture was box-reduced while decoding
-    PictureSize frame;     // the stored size of the JPEG frame
-    int warnings = 0;      // libjpeg warnings, such as data that end early, and an unusable profile
-    SourceColour colour = SourceColour::Unmanaged;
-    SourceMetadata metadata;  // what the output may carry on of the source's markers
-};
 
 // Rows decoded at a time; when reducing, the strip of the full width that
 // holds them is all of the full-size picture there ever is.
@@ -59,8 +41,8 @@ using ReductionPlan = std::function<std::optional<PictureSize>(int orientation, 
 // of boxReduce on the full picture.
 // The estimated cost is reserved from `budget` for the time of the decode:
 // a decode that does not fit beside the others of the run waits for them.
-DecodedJpeg decodeJpeg(const std::uint8_t* data, std::size_t size, const ReductionPlan& plan = {},
-                       DecodeBudget& budget = DecodeBudget::shared());
+DecodedPhoto decodeJpeg(const std::uint8_t* data, std::size_t size, const ReductionPlan& plan = {},
+                        DecodeBudget& budget = DecodeBudget::shared());
 
 // The frame header's shape as the decode judges its cost; throws as decodeJpeg.
 FrameShape readFrameShape(const std::uint8_t* data, std::size_t size);

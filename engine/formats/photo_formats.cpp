@@ -27,12 +27,12 @@ ReductionPlan planFor(std::optional<int> limit)
     };
 }
 
-DecodedJpeg decodeJpegBytes(const std::vector<std::uint8_t>& bytes, std::optional<int> earlyLimit)
+DecodedPhoto decodeJpegBytes(const std::vector<std::uint8_t>& bytes, std::optional<int> earlyLimit)
 {
     return decodeJpeg(bytes.data(), bytes.size(), planFor(earlyLimit));
 }
 
-DecodedJpeg decodeHeicBytes(const std::vector<std::uint8_t>& bytes, std::optional<int>)
+DecodedPhoto decodeHeicBytes(const std::vector<std::uint8_t>& bytes, std::optional<int>)
 {
     // Always the whole picture, upright.
     return decodeHeic(bytes.data(), bytes.size());

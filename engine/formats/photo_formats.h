@@ -24,7 +24,7 @@ struct PhotoFormatEntry {
     // The whole file's bytes to an 8-bit RGB picture with its colour
     // description and metadata; with an early limit, a decoder that can
     // reduces the rows as they arrive. Throws the format's errors.
-    DecodedJpeg (*decode)(const std::vector<std::uint8_t>& bytes, std::optional<int> earlyLimit);
+    DecodedPhoto (*decode)(const std::vector<std::uint8_t>& bytes, std::optional<int> earlyLimit);
     // A copy of the file would be of no use to whoever receives it.
     bool alwaysReencoded;
 };

@@ -17,7 +17,7 @@
 namespace fotoschlank {
 namespace {
 
-DecodedJpeg decodeBytes(const std::vector<std::uint8_t>& bytes)
+DecodedPhoto decodeBytes(const std::vector<std::uint8_t>& bytes)
 {
     return decodeJpeg(bytes.data(), bytes.size());
 }
@@ -144,7 +144,7 @@ TEST(ColourDecode_Srgb, EveryMakersSrgbProfileLeavesThePixelsAsDjpegDecodesThem)
     for (const char* f : {"edge/pil_pil_sample_rgb.jpg", "edge/pil_ultrahdr.jpg", "colour/srgb-colord.jpg",
                           "edge/pil_jpeg_ff00_header.jpg"}) {
         SCOPED_TRACE(f);
-        const DecodedJpeg d = decodeBytes(test::readBytes(test::testdata(f)));
+        const DecodedPhoto d = decodeBytes(test::readBytes(test::testdata(f)));
         EXPECT_EQ(d.colour, SourceColour::Srgb);
         EXPECT_TRUE(test::sameBytes(samplesOf(d.picture), samplesOf(test::djpegPicture(test::testdata(f)))));
     }
@@ -168,7 +168,7 @@ TEST(ColourDecode_Conversion, WideGamutAndCmykPhotosComeOutAsJpgiccRendersThem)
     for (const WideGamut& w : kWideGamut) {
         SCOPED_TRACE(w.file);
         const std::string path = test::testdata(w.file);
-        const DecodedJpeg d = decodeBytes(test::readBytes(path));
+        const DecodedPhoto d = decodeBytes(test::readBytes(path));
         EXPECT_EQ(d.colour, SourceColour::ConvertedToSrgb);
         EXPECT_EQ(d.warnings, 0);
         const Picture oracle = test::jpgiccRendering(path, w.jpgiccIntent);
@@ -184,9 +184,9 @@ TEST(ColourDecode_Conversion, WideGamutAndCmykPhotosComeOutAsJpgiccRendersThem)
 TEST(ColourDecode_Conversion, RgbProfilesConvertBeforeTheRowsAreReduced)
 {
     const auto bytes = test::readBytes(test::testdata("colour/prophoto.jpg"));
-    const DecodedJpeg full = decodeBytes(bytes);
+    const DecodedPhoto full = decodeBytes(bytes);
     const PictureSize size{150, 100};
-    const DecodedJpeg reduced =
+    const DecodedPhoto reduced =
         decodeJpeg(bytes.data(), bytes.size(), [&](int, int, int) { return std::optional<PictureSize>(size); });
     EXPECT_EQ(reduced.colour, SourceColour::ConvertedToSrgb);
     EXPECT_TRUE(test::sameBytes(samplesOf(reduced.picture), samplesOf(boxReduce(full.picture, size))));
@@ -237,7 +237,7 @@ TEST(ColourDecode_Unusable, DamagedProfilesLeaveThePixelsAsIfThereWereNoneAndWar
         SCOPED_TRACE(c.what);
         const std::string path = dir.file("damaged.jpg");
         test::writeBytes(path, c.bytes);
-        const DecodedJpeg d = decodeBytes(c.bytes);
+        const DecodedPhoto d = decodeBytes(c.bytes);
         EXPECT_EQ(d.colour, SourceColour::ProfileUnusable);
         const auto plain = withoutProfile(c.bytes);
         EXPECT_EQ(d.warnings, decodeBytes(plain).warnings + 1);
@@ -247,7 +247,7 @@ TEST(ColourDecode_Unusable, DamagedProfilesLeaveThePixelsAsIfThereWereNoneAndWar
 
 TEST(ColourDecode_Grey, GreyscalePicturesIgnoreTheirProfile)
 {
-    const DecodedJpeg d = decodeBytes(test::readBytes(test::testdata("edge/pil_icc-after-SOF.jpg")));
+    const DecodedPhoto d = decodeBytes(test::readBytes(test::testdata("edge/pil_icc-after-SOF.jpg")));
     EXPECT_EQ(d.picture.format(), PixelFormat::Gray8);
     EXPECT_EQ(d.colour, SourceColour::Unmanaged);
     EXPECT_EQ(d.warnings, 0);

@@ -66,7 +66,7 @@ TEST(DecodeBudget_Scans, MoreScansThanTheLimitAreRefusedFewerAreDecoded)
         if (c.refused) {
             EXPECT_THROW(decodeJpeg(jpeg.data(), jpeg.size()), EOutOfResources);
         } else {
-            const DecodedJpeg decoded = decodeJpeg(jpeg.data(), jpeg.size());
+            const DecodedPhoto decoded = decodeJpeg(jpeg.data(), jpeg.size());
             EXPECT_EQ(decoded.picture.width(), 64);
             EXPECT_EQ(decoded.picture.height(), 48);
         }
@@ -92,7 +92,7 @@ TEST(DecodeBudget_Scans, ScansOfALargeFrameMayWalkItsBlocksOnlySoOften)
         if (c.refused) {
             EXPECT_THROW(decodeJpeg(jpeg.data(), jpeg.size(), plan), EOutOfResources);
         } else {
-            const DecodedJpeg decoded = decodeJpeg(jpeg.data(), jpeg.size(), plan);
+            const DecodedPhoto decoded = decodeJpeg(jpeg.data(), jpeg.size(), plan);
             EXPECT_EQ(decoded.picture.width(), 256);
         }
     }
@@ -270,7 +270,7 @@ TEST(DecodeBudget_Shared, ADecodeReservesItsCostFromTheGivenBudget)
     auto others = std::make_optional(budget.reserve(2000));  // the rest of the run
     std::atomic<bool> decoded{false};
     std::thread decode([&] {
-        const DecodedJpeg d = decodeJpeg(jpeg.data(), jpeg.size(), plan, budget);
+        const DecodedPhoto d = decodeJpeg(jpeg.data(), jpeg.size(), plan, budget);
         decoded = d.picture.width() == 256;
     });
     untilWaiting(budget, 1);

@@ -21,7 +21,7 @@ using test::messageOf;
 using test::readBytes;
 using test::testdata;
 
-DecodedJpeg decodeFixture(const std::string& name, DecodeBudget& budget = DecodeBudget::shared())
+DecodedPhoto decodeFixture(const std::string& name, DecodeBudget& budget = DecodeBudget::shared())
 {
     const std::vector<std::uint8_t> bytes = readBytes(testdata("heic/" + name));
     return decodeHeic(bytes.data(), bytes.size(), budget);
@@ -54,7 +54,7 @@ TEST(HeicDecode, ThePrimaryPictureComesOutWholeUprightAndInEightBits)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        const DecodedJpeg d = decodeFixture(c.file);
+        const DecodedPhoto d = decodeFixture(c.file);
         EXPECT_EQ(d.picture.width(), c.width);
         EXPECT_EQ(d.picture.height(), c.height);
         EXPECT_EQ(d.picture.format(), PixelFormat::Rgb24);
@@ -72,8 +72,8 @@ TEST(HeicDecode, TheTransformationsTurnAndMirrorThePixels)
     // turned.heic is small.heic's coded picture with irot 270 (anticlockwise)
     // and imir 1, which libheif 1.15 takes for a left-right flip: together
     // Exif's transpose, 5.
-    const DecodedJpeg plain = decodeFixture("small.heic");
-    const DecodedJpeg turned = decodeFixture("turned.heic");
+    const DecodedPhoto plain = decodeFixture("small.heic");
+    const DecodedPhoto turned = decodeFixture("turned.heic");
     const Picture expected = orient(copyOf(plain.picture), 5);
     ASSERT_EQ(turned.picture.width(), expected.width());
     EXPECT_LT(test::meanDifference(turned.picture, expected), 0.5);
@@ -84,7 +84,7 @@ TEST(HeicDecode, TheTransformationsTurnAndMirrorThePixels)
 TEST(HeicDecode, TheExifOrientationIsNotAppliedAndTheTiffIsHandedOn)
 {
     // exif-gps.heic's Exif says "turn a quarter" (6), its pixels are upright.
-    const DecodedJpeg d = decodeFixture("exif-gps.heic");
+    const DecodedPhoto d = decodeFixture("exif-gps.heic");
     EXPECT_EQ(d.orientation, 1);
     ASSERT_GE(d.metadata.exif.size(), 8u);
     const std::string order(d.metadata.exif.begin(), d.metadata.exif.begin() + 2);

@@ -12,7 +12,7 @@
 namespace fotoschlank {
 namespace {
 
-DecodedJpeg decodeFile(const std::string& path)
+DecodedPhoto decodeFile(const std::string& path)
 {
     const auto bytes = test::readBytes(path);
     return decodeJpeg(bytes.data(), bytes.size());
@@ -51,7 +51,7 @@ TEST(JpegDecode_Oracle, ColourPixelsEqualDjpegFloat)
         const int status = test::run({"djpeg", "-dct", "float", "-pnm", test::testdata(f)}, out);
         ASSERT_TRUE(status == 0 || status == 2);
         const test::Pnm expected = test::readPnm(out);
-        const DecodedJpeg decoded = decodeFile(test::testdata(f));
+        const DecodedPhoto decoded = decodeFile(test::testdata(f));
         ASSERT_EQ(decoded.picture.format(), PixelFormat::Rgb24);
         ASSERT_EQ(expected.channels, 3);
         EXPECT_EQ(decoded.picture.width(), expected.width);
@@ -76,7 +76,7 @@ TEST(JpegDecode_Oracle, GreyLevelsEqualDjpegWith236ColoursAndFloydSteinberg)
             test::run({"djpeg", "-dct", "float", "-colors", "236", "-dither", "fs", "-pnm", test::testdata(f)}, out),
             0);
         const test::Pnm expected = test::readPnm(out);
-        const DecodedJpeg decoded = decodeFile(test::testdata(f));
+        const DecodedPhoto decoded = decodeFile(test::testdata(f));
         ASSERT_EQ(decoded.picture.format(), PixelFormat::Gray8);
         EXPECT_EQ(decoded.picture.paletteSize(), 236);
         ASSERT_EQ(expected.channels, 1);
@@ -170,9 +170,9 @@ TEST(JpegDecode_Reduction, ReducingWhileDecodingEqualsReducingTheFullPicture)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         const auto bytes = test::readBytes(test::testdata(c.file));
-        const DecodedJpeg full = decodeJpeg(bytes.data(), bytes.size());
+        const DecodedPhoto full = decodeJpeg(bytes.data(), bytes.size());
         const Picture expected = boxReduce(full.picture, c.size);
-        const DecodedJpeg reduced = decodeJpeg(bytes.data(), bytes.size(), [&](int orientation, int w, int h) {
+        const DecodedPhoto reduced = decodeJpeg(bytes.data(), bytes.size(), [&](int orientation, int w, int h) {
             EXPECT_EQ(orientation, full.orientation);
             EXPECT_EQ(w, full.picture.width());
             EXPECT_EQ(h, full.picture.height());

@@ -133,8 +133,8 @@ TEST(JpegMarkers_Replace, ScansWithRestartMarkersProgressiveFilesAndJunkBetweenS
         const auto source = test::readBytes(test::testdata(f));
         const auto out = withReplacedMetadata(
             source, [](std::span<const std::uint8_t>, PictureSize) { return std::vector<std::uint8_t>{}; });
-        const DecodedJpeg a = decodeJpeg(source.data(), source.size());
-        const DecodedJpeg b = decodeJpeg(out.data(), out.size());
+        const DecodedPhoto a = decodeJpeg(source.data(), source.size());
+        const DecodedPhoto b = decodeJpeg(out.data(), out.size());
         ASSERT_EQ(b.picture.width(), a.picture.width());
         ASSERT_EQ(b.picture.height(), a.picture.height());
         for (int y = 0; y < a.picture.height(); ++y)
@@ -266,8 +266,8 @@ TEST(JpegMarkers_Replace, AdobesMarkerIsCutToItsStandardLength)
             std::find_if(after.header.begin(), after.header.end(), [](const Marker& m) { return m.code == 0xEE; });
         ASSERT_NE(adobe, after.header.end());
         EXPECT_EQ(adobe->data, (std::vector<std::uint8_t>{'A', 'd', 'o', 'b', 'e', 0, 100, 0, 0, 0, 0, 1}));
-        const DecodedJpeg a = decodeJpeg(source.data(), source.size());
-        const DecodedJpeg b = decodeJpeg(out.data(), out.size());
+        const DecodedPhoto a = decodeJpeg(source.data(), source.size());
+        const DecodedPhoto b = decodeJpeg(out.data(), out.size());
         ASSERT_EQ(b.picture.height(), a.picture.height());
         for (int y = 0; y < a.picture.height(); ++y)
             ASSERT_EQ(std::memcmp(a.picture.row(y), b.picture.row(y), a.picture.stride()), 0) << "row " << y;

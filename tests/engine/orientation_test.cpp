@@ -76,7 +76,7 @@ TEST(Orientation_Photos, EveryTaggedPhotoTurnsUprightLikeTheReference)
         for (int n = 2; n <= 8; ++n) {
             SCOPED_TRACE(kind + " " + std::to_string(n));
             const auto bytes = test::readBytes(test::testdata("edge/eo_" + kind + "_" + std::to_string(n) + ".jpg"));
-            DecodedJpeg d = decodeJpeg(bytes.data(), bytes.size());
+            DecodedPhoto d = decodeJpeg(bytes.data(), bytes.size());
             ASSERT_EQ(d.orientation, n);
             const Picture upright = orient(std::move(d.picture), d.orientation);
             ASSERT_EQ(upright.width(), reference.width());

@@ -76,7 +76,7 @@ TEST(ShrinkFile_Output, GreyAndProgressiveBecomeThreeComponentBaseline)
         EXPECT_TRUE(r.reencoded);
         const auto bytes = test::readBytes(out);
         expectCleanBaseline(bytes);
-        const DecodedJpeg d = decodeJpeg(bytes.data(), bytes.size());
+        const DecodedPhoto d = decodeJpeg(bytes.data(), bytes.size());
         EXPECT_EQ(d.picture.format(), PixelFormat::Rgb24);
         EXPECT_EQ(std::max(d.picture.width(), d.picture.height()), 100);
     }
@@ -364,7 +364,7 @@ TEST(ShrinkFile_PixelLimit, EveryShapeGivesAJpegThatOpens)
         EXPECT_EQ((PictureSize{r.width, r.height}), c.expected);
         const auto out = test::readBytes(ziel);
         ASSERT_EQ(out.size(), r.bytes);
-        const DecodedJpeg d = decodeJpeg(out.data(), out.size());
+        const DecodedPhoto d = decodeJpeg(out.data(), out.size());
         EXPECT_EQ((PictureSize{d.picture.width(), d.picture.height()}), c.expected);
     }
 }
@@ -416,7 +416,7 @@ TEST(ShrinkFile_Testdata, EveryFileGivesAnOutputOrOneOfOurErrors)
                 const auto out = test::readBytes(ziel);
                 EXPECT_EQ(out.size(), r.bytes);
                 if (r.reencoded) {
-                    const DecodedJpeg d = decodeJpeg(out.data(), out.size());
+                    const DecodedPhoto d = decodeJpeg(out.data(), out.size());
                     EXPECT_EQ(d.picture.width(), r.width);
                     EXPECT_EQ(d.picture.height(), r.height);
                     EXPECT_LE(std::max(r.width, r.height), 256);

@@ -88,7 +88,7 @@ void decodeOne(const std::uint8_t* data, std::size_t size)
         return;
     const int limit = pixelLimitOf(data, size);
 
-    DecodedJpeg full = decodeJpeg(data, size);
+    DecodedPhoto full = decodeJpeg(data, size);
     FUZZ_CHECK(full.frame.width == full.picture.width() && full.frame.height == full.picture.height());
     FUZZ_CHECK(full.orientation >= 1 && full.orientation <= 8);
     if (full.picture.format() == PixelFormat::Gray8) {
@@ -100,7 +100,7 @@ void decodeOne(const std::uint8_t* data, std::size_t size)
     }
 
     const auto wanted = storedSizeWithinLimit(full.orientation, full.frame.width, full.frame.height, limit);
-    DecodedJpeg reduced = decodeJpeg(data, size, [&](int orientation, int width, int height) {
+    DecodedPhoto reduced = decodeJpeg(data, size, [&](int orientation, int width, int height) {
         FUZZ_CHECK(orientation == full.orientation && width == full.frame.width && height == full.frame.height);
         return wanted;
     });

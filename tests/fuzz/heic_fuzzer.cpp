@@ -30,7 +30,7 @@ DecodeBudget& fuzzBudget()
 
 void decodeOne(const std::uint8_t* data, std::size_t size)
 {
-    DecodedJpeg decoded = decodeHeic(data, size, fuzzBudget());
+    DecodedPhoto decoded = decodeHeic(data, size, fuzzBudget());
     FUZZ_CHECK(decoded.picture.format() == PixelFormat::Rgb24);
     FUZZ_CHECK(decoded.frame.width == decoded.picture.width() && decoded.frame.height == decoded.picture.height());
     FUZZ_CHECK(decoded.orientation == 1 && !decoded.reduced);

@@ -33,7 +33,7 @@ void decodeLarge(const std::uint8_t* data, std::size_t size)
     std::optional<PictureSize> wanted;
 
     try {
-        const DecodedJpeg decoded = decodeJpeg(data, size, [&](int orientation, int width, int height) {
+        const DecodedPhoto decoded = decodeJpeg(data, size, [&](int orientation, int width, int height) {
             FUZZ_CHECK(width == shape.width && height == shape.height);
             wanted = storedSizeWithinLimit(orientation, width, height, limit);
             const int bytesPerPixel = shape.outputChannels == 1 ? 1 : 3;

@@ -159,7 +159,7 @@ void shrinkOne(const std::uint8_t* data, std::size_t size)
     FUZZ_CHECK(std::int64_t(result.bytes) < settings.targetBytes || result.quality == 1);
     FUZZ_CHECK(result.width >= 0 && result.width <= settings.pixelLimit);
     FUZZ_CHECK(result.height >= 0 && result.height <= settings.pixelLimit);
-    const DecodedJpeg back = decodeJpeg(written.data(), written.size());
+    const DecodedPhoto back = decodeJpeg(written.data(), written.size());
     FUZZ_CHECK(back.picture.width() == result.width && back.picture.height() == result.height);
     FUZZ_CHECK(back.orientation == 1);
     if (!back.metadata.exif.empty())

@@ -1,4 +1,4 @@
-#include "engine/libheif_functions.h"
+#include "engine/formats/libheif_functions.h"
 
 #include <utility>
 
